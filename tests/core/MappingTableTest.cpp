@@ -1,0 +1,31 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "core/MappingTable.h"
+
+using velmora::TMappingTable;
+
+TEST(MappingTable, HoldsSixtySixDistinctEntriesInApplicationOrder) {
+    const TMappingTable table;
+    ASSERT_EQ(table.size(), 66u);
+    std::set<std::string> names;
+    for (const auto& entry : table) {
+        names.insert(entry.Name);
+    }
+    EXPECT_EQ(names.size(), 66u);
+    EXPECT_EQ(table[0].Name, "Edit1Caps");
+    EXPECT_EQ(table[45].Name, "Edit30Small");
+    EXPECT_EQ(table[45].Key, "я");
+    EXPECT_EQ(table[45].Value, "ya");
+    EXPECT_EQ(table[46].Name, "Edit16Small");
+    EXPECT_EQ(table[65].Name, "Edit33Small");
+    EXPECT_EQ(table[65].Key, "йо");
+}
+
+TEST(MappingTable, KeepsAnEmptyValue) {
+    TMappingTable table;
+    table.setValue(57, "");
+    EXPECT_EQ(table[57].Key, "ъ");
+    EXPECT_EQ(table[57].Value, "");
+}
