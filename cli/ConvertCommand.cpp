@@ -1,18 +1,286 @@
 #include "cli/ConvertCommand.h"
 
-#include <iostream>
-#include <iterator>
-
+#include "cli/CommandLine.h"
+#include "cli/FdInputBuf.h"
+#include "cli/StreamConverter.h"
 #include "core/Engine.h"
+#include "core/ReadyText.h"
+#include "profile/Profile.h"
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <system_error>
 
 namespace velmora {
 
-// Placeholder: converts standard input with the default table.
-int runConvertCommand(const std::vector<std::string>&, std::istream& in, std::ostream& out,
-                      std::ostream&) {
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    out << Converter(TMappingTable()).convert(text);
-    return 0;
+namespace {
+
+constexpr std::string_view programName = "velmora-convert";
+
+constexpr std::string_view helpText = R"(Usage: velmora-convert [OPTIONS] [FILE...]
+Transliterates Bulgarian Cyrillic text into Latin letters.
+
+Converts UTF-8 text from the FILEs, or standard input when there are none
+or for "-", to standard output, in order.
+
+  -p, --profile FILE        use the values of a profile file instead of the
+                            defaults
+  -s, --signature           append the signature lines (signature option on)
+  -r, --ready               write the ready text for the whole input (with
+                            signature) instead
+      --write-profile FILE  save the current table (defaults, or the --profile
+                            values) to FILE and exit
+  -h, --help                show this help and exit
+  -V, --version             show the version and exit
+
+Bytes that are not valid UTF-8 pass through unchanged, and line ends (LF or
+CR LF) are kept. The line ends that -s adds, and all those of the ready text
+of -r, are CR LF when the input's first line ends in CR LF, else LF.
+
+The conversion is written as the input is read, in little memory whatever
+the input's size; -r reads the whole input first.
+
+When a FILE cannot be read, the error is reported, the other FILEs are still
+converted and the exit status is 1; -s then appends no signature and -r
+writes nothing.
+
+Exit status: 0 on success, 1 on failure, 2 on wrong usage.
+)";
+
+std::filesystem::path pathFromUtf8(const std::string& text) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+    return std::filesystem::path(text);
+#endif
+}
+
+// The text with every CR LF as LF, and the other way round: the ready text
+// is composed with LF and then given the input's line breaks.
+std::string withoutCr(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::string withCrLf(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            result += '\r';
+        }
+        result += c;
+    }
+    return result;
+}
+
+bool firstLineEndsInCrLf(std::string_view text) {
+    const std::size_t lf = text.find('\n');
+    return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r';
+}
+
+std::string reasonOf(const std::system_error& error) {
+    // A stream that fails without saying why (a plain std::ostream whose
+    // buffer refused the bytes) gives iostream's own, unhelpful text.
+    if (error.code() == std::io_errc::stream) {
+        return std::make_error_code(std::errc::io_error).message();
+    }
+    return error.code().message();
+}
+
+} // namespace
+
+// Thrown by write(): the output cannot take the rest, so the run ends.
+struct ConvertCommand::OutputFailure {
+    std::error_code code;
+    std::string reason;
+};
+
+int ConvertCommand::run(const std::vector<std::string>& args) {
+    const CommandLine commandLine = CommandLine::parse(args);
+    if (!commandLine.usageError.empty()) {
+        m_err << programName << ": " << commandLine.usageError << '\n'
+              << "Try '" << programName << " --help' for more information.\n";
+        return 2;
+    }
+    try {
+        switch (commandLine.request) {
+        case CommandLine::Request::Help:
+            write(helpText);
+            break;
+        case CommandLine::Request::Version:
+            write(std::string(programName) + " (Velmora) " VELMORA_VERSION "\n");
+            break;
+        case CommandLine::Request::Convert:
+            return runConverted(commandLine);
+        }
+        return 0;
+    } catch (const OutputFailure& failure) {
+        // A reader that has gone away needs no message; anyone else is told
+        // that the output is incomplete.
+        if (failure.code != std::errc::broken_pipe) {
+            report("write error", failure.reason);
+        }
+        return 1;
+    } catch (const std::bad_alloc&) {
+        report("error", std::make_error_code(std::errc::not_enough_memory).message());
+        return 1;
+    }
+}
+
+int ConvertCommand::runConverted(const CommandLine& commandLine) {
+    TMappingTable table;
+    if (commandLine.profile && !loadProfile(*commandLine.profile, table)) {
+        return 1;
+    }
+    if (commandLine.writeProfile) {
+        return saveTable(*commandLine.writeProfile, table);
+    }
+    const bool done =
+        commandLine.ready ? convertReady(commandLine, table) : convertStreaming(commandLine, table);
+    if (m_out.rdbuf()->pubsync() != 0) {
+        throw OutputFailure{std::make_error_code(std::errc::io_error),
+                            std::make_error_code(std::errc::io_error).message()};
+    }
+    return done ? 0 : 1;
+}
+
+bool ConvertCommand::loadProfile(const std::string& path, TMappingTable& table) {
+    try {
+        openProfile(pathFromUtf8(path), table);
+        return true;
+    } catch (const ProfileReadError& error) {
+        report(path, error.reason().empty() ? error.what() : error.reason());
+    } catch (const std::exception& error) {
+        report(path, error.what());
+    }
+    return false;
+}
+
+int ConvertCommand::saveTable(const std::string& path, const TMappingTable& table) {
+    try {
+        saveProfile(pathFromUtf8(path), table);
+        return 0;
+    } catch (const ProfileEncodingError& error) {
+        report(path, "the value of " + error.entryName() + " holds \"" + error.character() +
+                         "\", which Windows-1251 cannot store");
+    } catch (const std::exception& error) {
+        report(path, error.what());
+    }
+    return 1;
+}
+
+bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
+    StreamConverter converter(table);
+    std::string converted;
+    bool allRead = true;
+    for (const std::string& name : commandLine.inputs) {
+        allRead &= readInput(name, [&](std::string_view chunk) {
+            converted.clear();
+            converter.feed(chunk, converted);
+            write(converted);
+        });
+    }
+    converted.clear();
+    converter.finish(converted);
+    // The signature marks a complete conversion: a text with a part missing
+    // gets none.
+    if (commandLine.signature && allRead) {
+        const std::string_view lineBreak = converter.lineBreak();
+        if (!converter.outputEmpty() && !converter.outputEndsInLineBreak()) {
+            converted += lineBreak;
+        }
+        for (const std::string& line : signatureLines(true)) {
+            converted += line;
+            converted += lineBreak;
+        }
+    }
+    write(converted);
+    return allRead;
+}
+
+bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMappingTable& table) {
+    std::string input;
+    bool allRead = true;
+    for (const std::string& name : commandLine.inputs) {
+        allRead &= readInput(name, [&](std::string_view chunk) { input += chunk; });
+    }
+    // The ready text quotes the input whole; a partial quote would pass for
+    // the real thing, so there is none.
+    if (!allRead) {
+        return false;
+    }
+    const bool crLf = firstLineEndsInCrLf(input);
+    if (crLf) {
+        input = withoutCr(input);
+    }
+    const std::string output = convertText(input, table, true);
+    std::string ready;
+    appendReadyText(ready, input, output);
+    write(crLf ? withCrLf(ready) : ready);
+    return true;
+}
+
+template <typename Sink> bool ConvertCommand::readInput(const std::string& name, Sink&& sink) {
+    std::unique_ptr<FdInputBuf> file;
+    std::streambuf* source = m_in.rdbuf();
+    if (name != "-") {
+        std::error_code error;
+        file = FdInputBuf::open(name, error);
+        if (!file) {
+            report(name, error.message());
+            return false;
+        }
+        source = file.get();
+    }
+    std::string chunk(m_chunkSize, '\0');
+    try {
+        for (;;) {
+            const std::streamsize got =
+                source->sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            if (got <= 0) {
+                return true;
+            }
+            sink(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+        }
+    } catch (const std::system_error& error) {
+        report(name, reasonOf(error));
+        return false;
+    }
+}
+
+void ConvertCommand::write(std::string_view bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    const auto size = static_cast<std::streamsize>(bytes.size());
+    try {
+        if (m_out.rdbuf()->sputn(bytes.data(), size) == size) {
+            return;
+        }
+    } catch (const std::system_error& error) {
+        throw OutputFailure{error.code(), reasonOf(error)};
+    }
+    throw OutputFailure{std::make_error_code(std::errc::io_error),
+                        std::make_error_code(std::errc::io_error).message()};
+}
+
+void ConvertCommand::report(std::string_view what, std::string_view reason) {
+    m_err << programName << ": " << what << ": " << reason << '\n' << std::flush;
+}
+
+int runConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                      std::ostream& err) {
+    return ConvertCommand(in, out, err).run(args);
 }
 
 } // namespace velmora

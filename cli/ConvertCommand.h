@@ -1,14 +1,55 @@
 // velmora-convert as a function over arguments and streams, so that tests run
 // it in-process; main() only wires it to the process's standard streams.
+// The command reads and writes through the streams' buffers; a buffer that
+// throws std::system_error on failure (as FdInputBuf and FdOutputBuf do) lets
+// it report the system's exact reason.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
-// Runs the command; returns the exit status (0 done, 1 failure, 2 usage).
+struct CommandLine;
+class TMappingTable;
+
+class ConvertCommand {
+public:
+    static constexpr std::size_t DefaultChunkSize = 256 * 1024;
+
+    ConvertCommand(std::istream& in, std::ostream& out, std::ostream& err)
+        : m_in(in), m_out(out), m_err(err) {}
+
+    // Bytes read at a time; small sizes let tests cross many chunk borders.
+    void setChunkSize(std::size_t bytes) { m_chunkSize = bytes > 0 ? bytes : 1; }
+
+    // Runs the command; returns the exit status (0 done, 1 failure, 2 usage).
+    int run(const std::vector<std::string>& args);
+
+private:
+    struct OutputFailure;
+
+    int runConverted(const CommandLine& commandLine);
+    bool loadProfile(const std::string& path, TMappingTable& table);
+    int saveTable(const std::string& path, const TMappingTable& table);
+    bool convertStreaming(const CommandLine& commandLine, const TMappingTable& table);
+    bool convertReady(const CommandLine& commandLine, const TMappingTable& table);
+    // Passes the input's bytes to sink chunk by chunk; false after reporting
+    // why it could not be read to its end.
+    template <typename Sink> bool readInput(const std::string& name, Sink&& sink);
+    void write(std::string_view bytes);
+    void report(std::string_view what, std::string_view reason);
+
+    std::istream& m_in;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::size_t m_chunkSize = DefaultChunkSize;
+};
+
+// Runs ConvertCommand with its defaults.
 int runConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                       std::ostream& err);
 

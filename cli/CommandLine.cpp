@@ -1,0 +1,147 @@
+#include "cli/CommandLine.h"
+
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+enum class Option { Profile, Signature, Ready, WriteProfile, Help, Version };
+
+struct OptionSpec {
+    char shortName; // '\0' for none
+    std::string_view longName;
+    bool takesArgument;
+    Option option;
+};
+
+constexpr OptionSpec optionSpecs[] = {
+    {'p', "profile", true, Option::Profile}, {'s', "signature", false, Option::Signature},
+    {'r', "ready", false, Option::Ready},    {'\0', "write-profile", true, Option::WriteProfile},
+    {'h', "help", false, Option::Help},      {'V', "version", false, Option::Version},
+};
+
+const OptionSpec* findShort(char name) {
+    for (const auto& spec : optionSpecs) {
+        if (spec.shortName != '\0' && spec.shortName == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+const OptionSpec* findLong(std::string_view name) {
+    for (const auto& spec : optionSpecs) {
+        if (spec.longName == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+// Returns false when parsing stops here (help or version).
+bool apply(CommandLine& result, Option option, std::string argument) {
+    switch (option) {
+    case Option::Profile:
+        result.profile = std::move(argument);
+        return true;
+    case Option::Signature:
+        result.signature = true;
+        return true;
+    case Option::Ready:
+        result.ready = true;
+        return true;
+    case Option::WriteProfile:
+        result.writeProfile = std::move(argument);
+        return true;
+    case Option::Help:
+        result.request = CommandLine::Request::Help;
+        return false;
+    case Option::Version:
+        result.request = CommandLine::Request::Version;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+            result.inputs.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg.starts_with("--")) {
+            const std::string_view body = arg.substr(2);
+            const std::size_t equals = body.find('=');
+            const std::string_view name = body.substr(0, equals);
+            const OptionSpec* spec = findLong(name);
+            if (spec == nullptr) {
+                result.usageError = "unrecognized option '--" + std::string(name) + "'";
+                return result;
+            }
+            std::string argument;
+            if (equals != std::string_view::npos) {
+                if (!spec->takesArgument) {
+                    result.usageError =
+                        "option '--" + std::string(name) + "' doesn't allow an argument";
+                    return result;
+                }
+                argument = body.substr(equals + 1);
+            } else if (spec->takesArgument) {
+                if (i + 1 == args.size()) {
+                    result.usageError = "option '--" + std::string(name) + "' requires an argument";
+                    return result;
+                }
+                argument = args[++i];
+            }
+            if (!apply(result, spec->option, std::move(argument))) {
+                return result;
+            }
+            continue;
+        }
+        // A cluster of short flags; one that takes an argument swallows the
+        // rest of the cluster, or else the next argument.
+        for (std::size_t k = 1; k < arg.size(); ++k) {
+            const OptionSpec* spec = findShort(arg[k]);
+            if (spec == nullptr) {
+                result.usageError = std::string("invalid option -- '") + arg[k] + "'";
+                return result;
+            }
+            std::string argument;
+            if (spec->takesArgument) {
+                if (k + 1 < arg.size()) {
+                    argument = arg.substr(k + 1);
+                } else if (i + 1 < args.size()) {
+                    argument = args[++i];
+                } else {
+                    result.usageError =
+                        std::string("option requires an argument -- '") + arg[k] + "'";
+                    return result;
+                }
+                k = arg.size();
+            }
+            if (!apply(result, spec->option, std::move(argument))) {
+                return result;
+            }
+        }
+    }
+    if (result.writeProfile && !result.inputs.empty()) {
+        result.usageError = "--write-profile takes no input files";
+        return result;
+    }
+    if (result.inputs.empty()) {
+        result.inputs.emplace_back("-");
+    }
+    return result;
+}
+
+} // namespace velmora

@@ -1,0 +1,30 @@
+// The options and operands of velmora-convert, parsed the way getopt_long
+// does: short flags may be combined ("-sr", "-pFILE"), long options take
+// "--name=value" or the next argument, and "--" ends the options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct CommandLine {
+    enum class Request { Convert, Help, Version };
+
+    Request request = Request::Convert;
+    bool signature = false;
+    bool ready = false;
+    std::optional<std::string> profile;
+    std::optional<std::string> writeProfile;
+    // "-" stands for standard input; never empty after parsing.
+    std::vector<std::string> inputs;
+    // Set when the arguments are wrong; then the rest means nothing.
+    std::string usageError;
+
+    // Help and version act where they stand, as with getopt: an error before
+    // them wins, anything after them is not looked at.
+    static CommandLine parse(const std::vector<std::string>& args);
+};
+
+} // namespace velmora

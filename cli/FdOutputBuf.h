@@ -1,0 +1,23 @@
+// An unbuffered write-only stream buffer over a file descriptor. A failed
+// write throws std::system_error with the system's error code ("No space left
+// on device", "Broken pipe"); the caller writes large blocks, so there is
+// nothing to gain from a buffer of our own.
+#pragma once
+
+#include <streambuf>
+
+namespace velmora {
+
+class FdOutputBuf : public std::streambuf {
+public:
+    explicit FdOutputBuf(int fd) : m_fd(fd) {}
+
+protected:
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* data, std::streamsize count) override;
+
+private:
+    int m_fd;
+};
+
+} // namespace velmora

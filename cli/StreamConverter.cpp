@@ -1,0 +1,49 @@
+#include "cli/StreamConverter.h"
+
+namespace velmora {
+
+void StreamConverter::feed(std::string_view bytes, std::string& out) {
+    if (bytes.empty()) {
+        return;
+    }
+    noteLineBreak(bytes);
+    m_pending.append(bytes);
+    if (m_pending.size() < m_searchAt) {
+        return;
+    }
+    const std::size_t cut = m_converter.safePrefix(m_pending);
+    convertPrefix(cut, out);
+    m_searchAt = 2 * m_pending.size();
+}
+
+void StreamConverter::finish(std::string& out) {
+    convertPrefix(m_pending.size(), out);
+    m_pending.shrink_to_fit();
+    m_searchAt = 0;
+}
+
+void StreamConverter::convertPrefix(std::size_t length, std::string& out) {
+    if (length == 0) {
+        return;
+    }
+    const std::size_t before = out.size();
+    m_converter.convertAppend(std::string_view(m_pending).substr(0, length), out);
+    if (out.size() > before) {
+        m_outputSeen = true;
+        m_lastOutputByte = out.back();
+    }
+    m_pending.erase(0, length);
+}
+
+void StreamConverter::noteLineBreak(std::string_view bytes) {
+    if (!m_lineBreakSeen) {
+        const std::size_t lf = bytes.find('\n');
+        if (lf != std::string_view::npos) {
+            m_lineBreakSeen = true;
+            m_crLf = (lf > 0 ? bytes[lf - 1] : m_lastInputByte) == '\r';
+        }
+    }
+    m_lastInputByte = bytes.back();
+}
+
+} // namespace velmora

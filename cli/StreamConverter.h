@@ -1,0 +1,48 @@
+// Converts a text that arrives in pieces, holding back only the bytes that
+// the engine cannot convert yet, so that memory stays small whatever the
+// size of the text. It also notes the text's line-break style.
+#pragma once
+
+#include "core/Engine.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class StreamConverter {
+public:
+    explicit StreamConverter(const TMappingTable& table) : m_converter(table) {}
+
+    // Takes the next bytes of the text and appends to out what can be
+    // converted so far.
+    void feed(std::string_view bytes, std::string& out);
+    // The text is complete: appends the conversion of what was held back.
+    void finish(std::string& out);
+
+    // "\r\n" when the text's first line ends in CR LF, else "\n".
+    std::string_view lineBreak() const { return m_crLf ? "\r\n" : "\n"; }
+    // Whether the converted text so far is empty, or ends in a line break.
+    bool outputEmpty() const { return !m_outputSeen; }
+    bool outputEndsInLineBreak() const { return m_outputSeen && m_lastOutputByte == '\n'; }
+    // The bytes held back now (for tests and memory checks).
+    std::size_t pendingSize() const { return m_pending.size(); }
+
+private:
+    void convertPrefix(std::size_t length, std::string& out);
+    void noteLineBreak(std::string_view bytes);
+
+    Converter m_converter;
+    std::string m_pending;
+    // A text without a safe cut is not searched again before it has doubled:
+    // a long stretch without one then costs linear time, not quadratic.
+    std::size_t m_searchAt = 0;
+    bool m_lineBreakSeen = false;
+    bool m_crLf = false;
+    char m_lastInputByte = '\0';
+    bool m_outputSeen = false;
+    char m_lastOutputByte = '\0';
+};
+
+} // namespace velmora
