@@ -3,6 +3,7 @@
 // leaves unassigned, 0x98, maps to U+0098 so that every byte round-trips.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,9 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // invalid UTF-8).
 std::optional<std::string> utf8ToCp1251(std::string_view utf8,
                                         std::string* firstUnencodable = nullptr);
+
+// The length of the longest prefix of text that is well-formed UTF-8 (no
+// overlong forms, surrogates or code points above U+10FFFF).
+std::size_t validUtf8Length(std::string_view text);
 
 } // namespace velmora

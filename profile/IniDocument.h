@@ -2,24 +2,57 @@
 // the Windows profile functions. Names compare without regard to ASCII case.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
+// Lines end in CR LF, LF or a lone CR. A line whose first non-blank byte is
+// "[" and that holds a "]" starts a section, named by the blank-trimmed text
+// between the two. A line holding "=" is a key line (unless its first
+// non-blank byte is ";", a comment), named by the blank-trimmed text before
+// the first "=". Only the first section of a name and, in it, the first line
+// of a key count. A UTF-8 byte order mark at the very start is skipped (and
+// kept when writing), so that the first line can still be a section header.
 class IniDocument {
 public:
+    // Reading cuts values to this many bytes (the Windows read buffer holds
+    // 2048 bytes with the terminating zero).
+    static constexpr std::size_t MaxValueLength = 2047;
+
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+    };
+
     explicit IniDocument(std::string bytes = {}) : m_bytes(std::move(bytes)) {}
 
-    // The text after the first "=" of the key's first line in the section's
-    // first occurrence, trimmed of blanks, one pair of enclosing quotation
-    // marks removed, cut to 2047 bytes; fallback when there is no such key.
+    // The text after the first "=" of the key's line, trimmed of blanks, one
+    // pair of enclosing matching quotation marks (single or double) removed,
+    // cut at a NUL byte and to MaxValueLength bytes; fallback when there is no
+    // such key.
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view fallback) const;
 
-    // Replaces the key's line in place, or appends the key at the end of its
-    // section, or appends the section at the end; every other byte stays.
+    // readString for many keys in one pass over the document: element i is
+    // the value of keys[i], or nullopt when the section lacks that key.
+    std::vector<std::optional<std::string>>
+    readStrings(std::string_view section, std::span<const std::string_view> keys) const;
+
+    // Replaces the key's line in place (keeping its line end), or adds
+    // "key=value" after the last non-blank line of the section, or appends the
+    // section at the end of the document; every other byte stays. The value is
+    // written verbatim: it must not hold a line break.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
+
+    // The same as writeString for each entry in order, in one pass.
+    void writeStrings(std::string_view section, std::span<const Entry> entries);
+
+    bool hasUtf8Bom() const;
 
     const std::string& bytes() const { return m_bytes; }
 

@@ -1,26 +1,206 @@
 #include "profile/Profile.h"
 
+#include "core/Cp1251.h"
+#include "profile/IniDocument.h"
+#include "profile/LocalFileSystem.h"
+
+#include <array>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
 namespace velmora {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSection = "Mappings";
+
+// Paths are shown to the user as UTF-8, whatever the system's narrow
+// encoding (on Windows path::string() would throw for a name outside it).
+std::string pathToUtf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// How an unstorable character reads in an error text: control characters
+// and invalid UTF-8 would otherwise be invisible or garble the text.
+std::string describeCharacter(const std::string& character) {
+    char code[32];
+    if (validUtf8Length(character) != character.size() || character.empty()) {
+        std::string bytes = "bytes";
+        for (const char c : character) {
+            std::snprintf(code, sizeof code, " 0x%02X", static_cast<unsigned char>(c));
+            bytes += code;
+        }
+        return bytes;
+    }
+    char32_t value = 0;
+    const auto lead = static_cast<unsigned char>(character[0]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    value = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length && i < static_cast<int>(character.size()); ++i) {
+        value = (value << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
+    }
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(value));
+    if (value < 0x20 || value == 0x7F) {
+        return code;
+    }
+    return "\"" + character + "\" (" + code + ")";
+}
+
+fs::path fullPath(const fs::path& file) {
+    std::error_code error;
+    fs::path full = fs::absolute(file, error);
+    return error ? file : full;
+}
+
+// Saving through a symbolic link replaces the file it points to and keeps
+// the link, as writing the file in place would.
+fs::path resolveLink(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(file, error))) {
+        return file;
+    }
+    fs::path resolved = fs::canonical(file, error);
+    return error ? file : resolved;
+}
+
+// The value's bytes in the file, or a ProfileEncodingError.
+std::string encodeValue(const TMapping& entry) {
+    // A line break would end the key's line early and could start a new
+    // section; NUL would cut the value on reading.
+    const std::size_t control = entry.Value.find_first_of(std::string_view("\r\n\0", 3));
+    if (control != std::string::npos) {
+        throw ProfileEncodingError(entry.Name, std::string(1, entry.Value[control]));
+    }
+    std::string unencodable;
+    std::optional<std::string> bytes = utf8ToCp1251(entry.Value, &unencodable);
+    if (!bytes) {
+        throw ProfileEncodingError(entry.Name, unencodable);
+    }
+    return std::move(*bytes);
+}
+
+// An incomplete character at the end of a value that the 2047-byte cut
+// split.
+bool isCutCharacter(std::string_view tail) {
+    if (tail.empty() || tail.size() > 3) {
+        return false;
+    }
+    const auto lead = static_cast<unsigned char>(tail[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (lead > 0xF4 || length <= tail.size()) {
+        return false;
+    }
+    for (std::size_t i = 1; i < tail.size(); ++i) {
+        if ((static_cast<unsigned char>(tail[i]) & 0xC0) != 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string decodeValue(std::string_view bytes, bool utf8File) {
+    if (utf8File) {
+        const std::size_t valid = validUtf8Length(bytes);
+        if (valid == bytes.size()) {
+            return std::string(bytes);
+        }
+        if (bytes.size() == IniDocument::MaxValueLength && isCutCharacter(bytes.substr(valid))) {
+            return std::string(bytes.substr(0, valid));
+        }
+    }
+    return cp1251ToUtf8(bytes);
+}
+
+} // namespace
+
 ProfileWriteError::ProfileWriteError(std::filesystem::path file, std::string reason)
-    : std::runtime_error("Unable to write to " + file.string()), m_file(std::move(file)),
+    : std::runtime_error("Unable to write to " + pathToUtf8(file)), m_file(std::move(file)),
       m_reason(std::move(reason)) {}
 
 ProfileEncodingError::ProfileEncodingError(std::string entryName, std::string character)
-    : std::runtime_error(entryName + ": \"" + character + "\" cannot be stored in Windows-1251"),
+    : std::runtime_error(entryName + ": " + describeCharacter(character) +
+                         " cannot be stored in a profile file"),
       m_entryName(std::move(entryName)), m_character(std::move(character)) {}
 
 ProfileReadError::ProfileReadError(std::filesystem::path file, std::string reason)
-    : std::runtime_error("Unable to read " + file.string() + ": " + reason),
+    : std::runtime_error("Unable to read " + pathToUtf8(file) + ": " + reason),
       m_file(std::move(file)), m_reason(std::move(reason)) {}
 
-// Placeholders until the profile code lands.
-void saveProfile(const std::filesystem::path& file, const TMappingTable&) {
-    throw ProfileWriteError(std::filesystem::absolute(file), "not implemented");
+void saveProfile(const fs::path& file, const TMappingTable& table) {
+    LocalFileSystem fileSystem;
+    saveProfile(file, table, fileSystem);
 }
 
-void openProfile(const std::filesystem::path& file, TMappingTable&) {
-    throw ProfileReadError(std::filesystem::absolute(file), "not implemented");
+void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSystem& fileSystem) {
+    std::array<std::string, TMappingTable::Size> encoded;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        encoded[i] = encodeValue(table[i]);
+    }
+
+    const fs::path target = fullPath(file);
+    const fs::path destination = resolveLink(target);
+    std::optional<fs::path> temporary;
+    try {
+        std::optional<std::string> existing = fileSystem.readExisting(destination);
+        IniDocument document(existing ? std::move(*existing) : std::string());
+        const bool utf8File = document.hasUtf8Bom();
+        std::vector<IniDocument::Entry> entries;
+        entries.reserve(table.size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            entries.push_back({table[i].Name, utf8File ? table[i].Value : encoded[i]});
+        }
+        document.writeStrings(kSection, entries);
+
+        temporary = fileSystem.createTemporary(destination);
+        fileSystem.write(*temporary, document.bytes());
+        fileSystem.flush(*temporary);
+        fileSystem.rename(*temporary, destination);
+    } catch (const std::exception& failure) {
+        if (temporary) {
+            fileSystem.removeTemporary(*temporary);
+        }
+        throw ProfileWriteError(target, failure.what());
+    }
+}
+
+void openProfile(const fs::path& file, TMappingTable& table) {
+    LocalFileSystem fileSystem;
+    openProfile(file, table, fileSystem);
+}
+
+void openProfile(const fs::path& file, TMappingTable& table, ProfileFileSystem& fileSystem) {
+    const fs::path target = fullPath(file);
+    std::optional<std::string> bytes;
+    try {
+        bytes = fileSystem.readExisting(target);
+    } catch (const std::exception& failure) {
+        throw ProfileReadError(target, failure.what());
+    }
+    if (!bytes) {
+        throw ProfileReadError(target, "the file does not exist");
+    }
+
+    const IniDocument document(std::move(*bytes));
+    std::vector<std::string_view> names;
+    names.reserve(table.size());
+    for (const TMapping& entry : table) {
+        names.push_back(entry.Name);
+    }
+    const auto values = document.readStrings(kSection, names);
+    std::array<std::string, TMappingTable::Size> decoded;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (values[i]) {
+            decoded[i] = decodeValue(*values[i], document.hasUtf8Bom());
+        }
+    }
+    // Only now that nothing can fail does the table change.
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table.setValue(i, std::move(decoded[i]));
+    }
 }
 
 } // namespace velmora

@@ -3,11 +3,12 @@
 // unless the file could be read.
 #pragma once
 
+#include "core/MappingTable.h"
+#include "profile/ProfileFileSystem.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-#include "core/MappingTable.h"
 
 namespace velmora {
 
@@ -25,8 +26,10 @@ private:
     std::string m_reason;
 };
 
-// A value holds a character that Windows-1251 cannot store; nothing was
-// written.
+// A value holds a character that a profile cannot store (one that
+// Windows-1251 lacks, or a line break or NUL, which would break the file's
+// lines); nothing was written. character() is that character as UTF-8 (the
+// offending bytes when the value is not valid UTF-8).
 class ProfileEncodingError : public std::runtime_error {
 public:
     ProfileEncodingError(std::string entryName, std::string character);
@@ -50,12 +53,24 @@ private:
     std::string m_reason;
 };
 
-// Writes the 66 values into the file, keeping every other line of an existing
-// file as it is. Throws ProfileEncodingError or ProfileWriteError.
+// Writes the 66 values into section "Mappings" of the file, in Windows-1251,
+// keeping every other byte of an existing file: the new file is composed in
+// memory, written beside the target and renamed over it, so a failure leaves
+// the old file as it was. A file that starts with a UTF-8 byte order mark
+// was made by a UTF-8 editor; it keeps the mark and gets UTF-8 values, so
+// that it stays in one encoding. Throws ProfileEncodingError (before
+// touching the disk) or ProfileWriteError.
 void saveProfile(const std::filesystem::path& file, const TMappingTable& table);
+void saveProfile(const std::filesystem::path& file, const TMappingTable& table,
+                 ProfileFileSystem& fileSystem);
 
-// Sets all 66 values from the file; a key the file lacks gives the empty
-// value. Throws ProfileReadError, and then leaves the table unchanged.
+// Sets all 66 values from section "Mappings" of the file; a key the file
+// lacks gives the empty value. Values are Windows-1251, or UTF-8 in a file
+// that starts with a UTF-8 byte order mark (a value that is not valid UTF-8
+// there is read as Windows-1251). Throws ProfileReadError, and then leaves
+// the table unchanged.
 void openProfile(const std::filesystem::path& file, TMappingTable& table);
+void openProfile(const std::filesystem::path& file, TMappingTable& table,
+                 ProfileFileSystem& fileSystem);
 
 } // namespace velmora
