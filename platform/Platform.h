@@ -12,6 +12,7 @@
 #include <exception>
 
 class QDialog;
+class QKeyEvent;
 class QWidget;
 
 namespace velmora::platform {
@@ -45,6 +46,16 @@ void openUrl(const QString& address);
 
 // True when the clipboard holds text (not only a picture, not nothing).
 bool clipboardHasText();
+
+// The application title: the caption of the default exception report. Kept
+// here rather than as Qt's application display name, which Qt would append to
+// every window's caption. Until it is set, the application name stands in.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
+// True for the letter key with Ctrl among the held modifiers; Shift or Alt
+// held as well does not matter.
+bool isCtrlKey(const QKeyEvent& event, int key);
 
 // The default exception report's text: a full stop is appended when the last
 // character's code is above that of the full stop itself (0x2E).

@@ -30,6 +30,16 @@ public:
     QString text() const;
     void setText(const QString& text);
 
+    // Adds text at the very end as one undoable edit, without the
+    // append-a-line rule and without reading the whole text.
+    void insertAtEnd(const QString& text);
+    // True when the text is not empty and does not end in a line break, i.e.
+    // the next appended line must first break the last one.
+    bool hasOpenLastLine() const;
+
+    // Read-only that still lets mouse and keyboard select and copy.
+    void setReadOnlyText(bool readOnly);
+
     void selectAllText();
     void copySelection();
     void pasteAtCaret();
@@ -38,6 +48,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     KeyDownHandler m_keyDown;

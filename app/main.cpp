@@ -1,0 +1,17 @@
+// The program: the application object, the title, the four windows, the
+// message loop. Command-line arguments other than Qt's own are not read.
+#include "platform/Application.h"
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
+
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    velmora::platform::Application application(argc, argv);
+    velmora::platform::Application::setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.png")));
+    velmora::ui::createWindows();
+    Form1->show();
+    const int result = velmora::platform::Application::exec();
+    velmora::ui::destroyWindows();
+    return result;
+}

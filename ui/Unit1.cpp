@@ -1,0 +1,242 @@
+#include "ui/Unit1.h"
+
+#include "core/Engine.h"
+#include "platform/Platform.h"
+#include "platform/TextBox.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Windows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <string>
+
+TForm1* Form1 = nullptr;
+
+namespace platform = velmora::platform;
+
+namespace {
+
+constexpr int ClientWidth = 657;
+constexpr int ClientHeight = 409;
+
+QFrame* makeBevel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameShape(geometry.width() > geometry.height() ? QFrame::HLine : QFrame::VLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(geometry);
+    return bevel;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+void setBold(QWidget* widget) {
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+platform::TextBox* makeTextBox(QWidget* parent, const char* name, const QString& text,
+                               const QRect& geometry) {
+    auto* box = new platform::TextBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->setText(text);
+    return box;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(velmora::ui::ApplicationTitle));
+    // A fixed single border: the system menu, minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+    createControls(client);
+    createMenu();
+    connectEvents();
+
+    setFixedSize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    QGuiApplication::primaryScreen()->availableGeometry()));
+    Button1->setFocus();
+}
+
+void TForm1::createControls(QWidget* client) {
+    Bevel1 = makeBevel(client, "Bevel1", {0, 0, 657, 2});
+    Input = makeTextBox(client, "Input",
+                        QStringLiteral("тук въведете текста който желаете да конвертирате..."),
+                        {0, 8, 657, 185});
+
+    CheckBox1 = new QCheckBox(QStringLiteral("в нов прозорец"), client);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(8, 200, 97, 17);
+
+    Button2 = makeButton(client, "Button2", QStringLiteral("от"), {120, 200, 33, 17});
+    setBold(Button2);
+    setTextColour(Button2, QColor(0x00, 0xFF, 0x00));
+    Button2->setToolTip(QStringLiteral("Извлечи текст от клипборда (Ctrl+v)"));
+
+    StaticText1 = new QLabel(QStringLiteral("клипборд"), client);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(168, 200, 52, 17);
+
+    Button3 = makeButton(client, "Button3", QStringLiteral("към"), {232, 200, 33, 17});
+    setBold(Button3);
+    setTextColour(Button3, QColor(0xFF, 0x00, 0x00));
+    Button3->setToolTip(QStringLiteral("Добави текста в клипборда (Ctrl+c)"));
+
+    Button1 = makeButton(client, "Button1", QStringLiteral("конвертирай"), {576, 200, 75, 17});
+
+    Output = makeTextBox(client, "Output", QStringLiteral("тук ще се появи конвертирания текст..."),
+                         {0, 224, 657, 185});
+
+    Bevel2 = makeBevel(client, "Bevel2", {0, 200, 2, 17});
+    Bevel6 = makeBevel(client, "Bevel6", {112, 200, 2, 17});
+    Bevel5 = makeBevel(client, "Bevel5", {160, 200, 2, 17});
+    Bevel7 = makeBevel(client, "Bevel7", {224, 200, 2, 17});
+    Bevel8 = makeBevel(client, "Bevel8", {272, 200, 2, 17});
+    Bevel4 = makeBevel(client, "Bevel4", {568, 200, 2, 17});
+    Bevel3 = makeBevel(client, "Bevel3", {656, 200, 2, 17});
+
+    setTabOrder(Button1, CheckBox1);
+    setTabOrder(CheckBox1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Output);
+    setTabOrder(Output, Input);
+}
+
+void TForm1::createMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    N1 = MainMenu1->addMenu(QStringLiteral("Основни"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = N1->addAction(QStringLiteral("Изход"));
+    N2->setObjectName(QStringLiteral("N2"));
+
+    N3 = MainMenu1->addMenu(QStringLiteral("Опции"));
+    N3->setObjectName(QStringLiteral("N3"));
+    N4 = N3->addAction(QStringLiteral("Опции"));
+    N4->setObjectName(QStringLiteral("N4"));
+
+    N5 = MainMenu1->addMenu(QStringLiteral("Помощ"));
+    N5->setObjectName(QStringLiteral("N5"));
+    N7 = N5->addAction(QStringLiteral("Проверка за нова версия"));
+    N7->setObjectName(QStringLiteral("N7"));
+    N9 = N5->addAction(QStringLiteral("За програмата"));
+    N9->setObjectName(QStringLiteral("N9"));
+}
+
+void TForm1::connectEvents() {
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { Button3Click(); }); });
+    Input->setKeyDownHandler([this](QKeyEvent& key) {
+        bool consumed = false;
+        platform::guarded([&] { consumed = InputKeyDown(key); });
+        return consumed;
+    });
+    Output->setKeyDownHandler([this](QKeyEvent& key) {
+        bool consumed = false;
+        platform::guarded([&] { consumed = Output1KeyDown(key); });
+        return consumed;
+    });
+    connect(N2, &QAction::triggered, this, [this] { platform::guarded([this] { N2Click(); }); });
+    connect(N4, &QAction::triggered, this, [this] { platform::guarded([this] { N4Click(); }); });
+    connect(N7, &QAction::triggered, this, [this] { platform::guarded([this] { N7Click(); }); });
+    connect(N9, &QAction::triggered, this, [this] { platform::guarded([this] { N9Click(); }); });
+}
+
+void TForm1::Button1Click() {
+    // The box is read once and written once; the engine works on the whole text.
+    const std::string output =
+        velmora::convertText(Input->text().toStdString(), Form2->table(), Form2->signatureOption());
+    Output->setText(QString::fromStdString(output));
+    Output->setReadOnlyText(true);
+    if (CheckBox1->isChecked()) {
+        platform::showModal(*Form4);
+    }
+}
+
+void TForm1::Button2Click() {
+    if (platform::clipboardHasText()) {
+        Input->pasteAtCaret();
+    } else {
+        platform::showMessage(this, platform::MessageKind::Error,
+                              QStringLiteral("Клипборда не съдържа текст!"));
+    }
+}
+
+void TForm1::Button3Click() {
+    Output->selectAllText();
+    Output->copySelection();
+}
+
+bool TForm1::InputKeyDown(QKeyEvent& key) {
+    if (platform::isCtrlKey(key, Qt::Key_A)) {
+        Input->selectAllText();
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::Output1KeyDown(QKeyEvent& key) {
+    if (platform::isCtrlKey(key, Qt::Key_A)) {
+        Output->selectAllText();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::N2Click() {
+    close();
+}
+
+void TForm1::N4Click() {
+    platform::showModal(*Form2);
+}
+
+void TForm1::N7Click() {
+    platform::openUrl(QStringLiteral("http://") + QStringLiteral(VELMORA_WEBSITE_HOST) +
+                      QStringLiteral("/"));
+}
+
+void TForm1::N9Click() {
+    platform::showModal(*Form3);
+}

@@ -1,0 +1,34 @@
+#include "ui/Windows.h"
+
+#include "platform/Platform.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace velmora::ui {
+
+void createWindows() {
+    platform::setApplicationTitle(QString::fromUtf8(ApplicationTitle));
+    // One look on every system, so the designed pixel layout holds everywhere.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    Form1 = new TForm1();
+    // The other windows belong to the main one: they show over it and go with it.
+    Form2 = new TForm2(Form1);
+    Form3 = new TForm3(Form1);
+    Form4 = new TForm4(Form1);
+}
+
+void destroyWindows() {
+    delete Form1; // and with it the other three
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,17 @@
+// The user interface: the four windows (Unit1..Unit4 hold TForm1..TForm4)
+// and their creation at start-up, which the program and the UI tests share.
+#pragma once
+
+namespace velmora::ui {
+
+inline constexpr char ApplicationTitle[] = "Velmora v0.1";
+
+// Sets the application title and the look, then creates the windows in their
+// order: Form1 (main), Form2 (options), Form3 (about), Form4 (ready text).
+// None is shown. Needs the application object.
+void createWindows();
+
+// Destroys the four windows and clears the globals.
+void destroyWindows();
+
+} // namespace velmora::ui
