@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Redraws the committed PNG icons and the Windows ICO from velmora.svg. They are
+# committed so that building needs no SVG renderer (Windows included); run this
+# after changing the SVG and commit the results.
+source "$(dirname "$0")/../scripts/lib/common.sh"
+
+ensure_packages librsvg2-bin icoutils
+cd "$VELMORA_ROOT/resources"
+mkdir -p icons
+for size in 16 24 32 48 64 128 256; do
+    rsvg-convert --width "$size" --height "$size" velmora.svg --output "icons/velmora-$size.png"
+done
+# 256 px is stored as PNG inside the ICO (the "raw" entry), as Windows expects.
+icotool --create --output velmora.ico icons/velmora-{16,24,32,48,64}.png --raw icons/velmora-256.png
