@@ -7,7 +7,10 @@ export VELMORA_ROOT
 
 # Packages every build needs.
 VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev
-    fonts-dejavu-core fonts-liberation2)
+    fonts-dejavu-core fonts-liberation2
+    # The packaging tests: the Debian package, desktop entry, metadata, manual
+    # page and the Windows resource script.
+    dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64)
 
 ensure_packages() {
     local missing=()

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder and checks what a desktop and a
+# software centre read from it: the desktop entry, the AppStream metadata,
+# the icons and the manual page.
+# Usage: install.sh <build dir> <configuration> <gui|cli>
+source "$(dirname "$0")/lib.sh"
+build="$1"
+config="$2"
+what="$3"
+
+require_tool man man-db
+require_tool groff groff-base
+if [[ $what == gui ]]; then
+    require_tool desktop-file-validate desktop-file-utils
+    require_tool appstreamcli appstream
+    require_tool file file
+fi
+
+stage="$tmp/stage"
+cmake --install "$build" --config "$config" --prefix "$stage" >/dev/null
+cd "$stage"
+
+[[ -x bin/velmora-convert ]] || fail "bin/velmora-convert is not installed"
+
+# The manual page: man and groff render it without a warning, and it
+# describes every option that --help lists.
+page=share/man/man1/velmora-convert.1.gz
+[[ -f $page ]] || fail "$page is not installed"
+warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
+[[ -z $warnings ]] || fail "man warns about $page: $warnings"
+zcat "$page" >"$tmp/page.1"
+warnings="$(groff -k -man -Tutf8 -ww -z "$tmp/page.1" 2>&1)"
+[[ -z $warnings ]] || fail "groff warns about $page: $warnings"
+rendered="$(groff -k -man -Tutf8 -P-cbou "$tmp/page.1" 2>/dev/null)"
+options="$(bin/velmora-convert --help | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z-]*' | tr -d ' ,' |
+    sort -u)"
+[[ -n $options ]] || fail "velmora-convert --help lists no options"
+for option in $options; do
+    grep -qF -- "$option" <<<"$rendered" || fail "the manual page does not mention $option"
+done
+
+if [[ $what != gui ]]; then
+    echo "OK: staged install of velmora-convert and its manual page"
+    exit 0
+fi
+
+[[ -x bin/velmora ]] || fail "bin/velmora is not installed"
+
+entry=share/applications/velmora.desktop
+[[ -f $entry ]] || fail "$entry is not installed"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+# The entry must start the installed program and name an installed icon.
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+[[ -x bin/$exec_line ]] || fail "Exec=$exec_line is not an installed program"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+
+for size in 16 24 32 48 64 128 256; do
+    png="share/icons/hicolor/${size}x${size}/apps/$icon.png"
+    [[ -f $png ]] || fail "$png is not installed"
+    file -b "$png" | grep -q "^PNG image data, $size x $size," ||
+        fail "$png is not a $size x $size PNG: $(file -b "$png")"
+done
+svg="share/icons/hicolor/scalable/apps/$icon.svg"
+[[ -f $svg ]] || fail "$svg is not installed"
+file -b "$svg" | grep -q "SVG" || fail "$svg is not an SVG image: $(file -b "$svg")"
+
+shopt -s nullglob
+metainfo=(share/metainfo/*.metainfo.xml)
+((${#metainfo[@]} == 1)) || fail "expected one metainfo file, found: ${metainfo[*]:-none}"
+appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]}"
+# The whole tree: the metadata's launchable is the installed desktop entry.
+appstreamcli validate-tree --no-net "$stage" || fail "appstreamcli rejects the installed tree"
+
+echo "OK: staged install with desktop entry, icons, metadata and manual page"
