@@ -221,7 +221,7 @@ void IniDocument::writeString(std::string_view section, std::string_view key,
 }
 
 void IniDocument::writeStrings(std::string_view section, std::span<const Entry> entries) {
-    // Writing a key twice leaves the later value in the place of the first.
+    // Writing a key twice leaves the later line in the place of the first.
     struct Slot {
         std::string_view key;
         std::string_view value;
@@ -234,7 +234,7 @@ void IniDocument::writeStrings(std::string_view section, std::span<const Entry> 
         if (inserted) {
             slots.push_back({entry.key, entry.value, std::nullopt});
         } else {
-            slots[it->second].value = entry.value;
+            slots[it->second] = {entry.key, entry.value, std::nullopt};
         }
     }
 
