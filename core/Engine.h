@@ -6,13 +6,13 @@
 // a whole text converts the same as its lines one by one.
 #pragma once
 
+#include "core/MappingTable.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/MappingTable.h"
 
 namespace velmora {
 
@@ -27,10 +27,18 @@ public:
     // Appends the conversion of text to out.
     void convertAppend(std::string_view text, std::string& out) const;
 
-    // For streaming: the length of the longest prefix of text (at most
-    // text.size()) after which a cut changes nothing, i.e. convert(prefix) +
-    // convert(rest) == convert(text) for every continuation of the text.
-    // 0 when no such cut exists in text.
+    // The room to reserve for converting inputSize bytes: enough for the
+    // built-in table and any table like it, so that the output is allocated
+    // once (a table whose values are long may still need more).
+    std::size_t outputSizeHint(std::size_t inputSize) const;
+
+    // For streaming: the length of a prefix of text after which a cut changes
+    // nothing, i.e. convert(prefix) + convert(rest) == convert(text) for every
+    // continuation of the text. It never cuts inside a UTF-8 sequence, so a
+    // chunk may end in the middle of a character. With the built-in keys and
+    // no letter combination in effect, that is all of text but a character the
+    // chunk cuts short; otherwise it is the start of the last character that no
+    // key holds (or of the last invalid byte). 0 when no such cut exists.
     std::size_t safePrefix(std::string_view text) const;
 
     // The implementation's private state.

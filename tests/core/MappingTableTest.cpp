@@ -1,8 +1,7 @@
-#include <set>
+#include "core/MappingTable.h"
 
 #include <gtest/gtest.h>
-
-#include "core/MappingTable.h"
+#include <set>
 
 using velmora::TMappingTable;
 

@@ -1,0 +1,358 @@
+#include "core/Engine.h"
+
+#include "core/TextLines.h"
+#include "tests/core/ReferenceEngine.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+using velmora::Converter;
+using velmora::TMappingTable;
+
+namespace {
+
+using Edits = std::vector<std::pair<std::string, std::string>>; // Key -> Value
+
+TMappingTable tableWith(const Edits& edits) {
+    TMappingTable table;
+    for (const auto& [key, value] : edits) {
+        bool found = false;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].Key == key) {
+                table.setValue(i, value);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "no entry with key " << key;
+    }
+    return table;
+}
+
+// Letters mapped to themselves, so that the combinations made of them are
+// found.
+Edits selfMapped(std::initializer_list<const char*> keys) {
+    Edits edits;
+    for (const char* key : keys) {
+        edits.emplace_back(key, key);
+    }
+    return edits;
+}
+
+Edits operator+(Edits a, const Edits& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Case {
+    const char* name;
+    Edits edits;
+    std::string input;
+    std::string expected;
+};
+
+void checkCases(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMappingTable table = tableWith(c.edits);
+        EXPECT_EQ(Converter(table).convert(c.input), c.expected);
+        EXPECT_EQ(velmora::reference::convertEscaped(c.input, table), c.expected)
+            << "the case itself is wrong";
+    }
+}
+
+TEST(Engine, ConvertsWordsWithTheDefaultTable) {
+    checkCases({
+        {"hard sign and final ya", {}, "България", "Balgariya"},
+        {"sht", {}, "Щастие", "Shtastie"},
+        {"yu and ya", {}, "Юлия", "Yuliya"},
+        {"combination letter by letter", {}, "Джоб", "Dzhob"},
+        {"capital combination", {}, "ДЖ", "DZh"},
+        {"no case adaptation", {}, "ЖАБА", "ZhABA"},
+        {"ия at a word's end", {}, "Мария и Лия.", "Mariya i Liya."},
+        {"all letters, in alphabet order",
+         {},
+         "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ абвгдежзийклмнопрстуфхцчшщъьюя",
+         "ABVGDEZhZIYKLMNOPRSTUFHTsChShShtAYYuYa abvgdezhziyklmnoprstufhtschshshtayyuya"},
+        {"other text unchanged",
+         {},
+         "Hello, World! 0123456789 ~@#$%^&*()_+-=[]{};':\"\\|,./<>? \t😀 ©ßçü 中文",
+         "Hello, World! 0123456789 ~@#$%^&*()_+-=[]{};':\"\\|,./<>? \t😀 ©ßçü 中文"},
+        {"letters outside the table unchanged", {}, "Ёлка і ѣ", "Ёlka і ѣ"},
+        {"lines and line ends kept", {}, "Път\r\nмост\n\nда\n", "Pat\r\nmost\n\nda\n"},
+        {"empty", {}, "", ""},
+        {"emptied value deletes its key", {{"ъ", ""}}, "път", "pt"},
+        {"edited value", {{"Ж", "J"}}, "Жаба", "Jaba"},
+    });
+}
+
+TEST(Engine, AppliesTheEntriesInOrderOnEachOthersResults) {
+    const Edits combinationLetters = selfMapped({"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"});
+    checkCases({
+        {"self-mapped letters let a combination match", selfMapped({"Д", "ж"}) + Edits{{"Дж", "Đ"}},
+         "Джоб", "Đob"},
+        {"all six combinations", combinationLetters, "Джоб Ьо Йо джоб ьо йо",
+         "Dzhоb Yo Yo dzhоb yo yo"}, // the "о" of "Джоб" stays as it was mapped
+        {"a value holding a later key is converted again", {{"А", "Б"}}, "АБ", "BB"},
+        {"a value holding an earlier key stays", {{"Б", "А"}}, "АБ", "AА"},
+        {"a later entry converts part of a value only",
+         {{"я", "ьо"}},
+         "я",
+         "yо"}, // "ь" comes after "я" in the table, "о" before it
+        {"a value re-creates a combination", selfMapped({"д"}) + Edits{{"ъ", "ж"}}, "дъ", "dzh"},
+        {"a deletion brings a combination together", selfMapped({"Д", "ж"}) + Edits{{"а", ""}},
+         "Даж", "Dzh"},
+        {"a combination's value feeds a later combination",
+         selfMapped({"Д", "ж", "Й", "о"}) + Edits{{"Дж", "Йо"}}, "Дж", "Yo"},
+        {"a combination's value holding its own key does not loop",
+         selfMapped({"д", "ж"}) + Edits{{"дж", "дждж"}}, "джж", "джджж"},
+        {"a value holding its own key does not loop", {{"а", "аа"}}, "баба", "bааbаа"},
+        {"an empty combination value deletes", selfMapped({"ь", "о"}) + Edits{{"ьо", ""}}, "ьор",
+         "r"},
+        {"combination letters converted in between", combinationLetters + Edits{{"о", "0"}}, "Йо",
+         "Й0"},
+    });
+}
+
+TEST(Engine, PassesInvalidUtf8Through) {
+    checkCases({
+        {"stray bytes",
+         {},
+         "\xFF"
+         "аб\x80"
+         "в\xC0",
+         "\xFF"
+         "ab\x80"
+         "v\xC0"},
+        {"a sequence cut short at the end", {}, "аб\xD0", "ab\xD0"},
+        {"a sequence cut short before a letter",
+         {},
+         "\xE0\xA0"
+         "б",
+         "\xE0\xA0"
+         "b"},
+        {"overlong and surrogate forms",
+         {},
+         "\xC0\xB0\xE0\x80\xB0\xED\xA0\x80\xF4\x90\x80\x80",
+         "\xC0\xB0\xE0\x80\xB0\xED\xA0\x80\xF4\x90\x80\x80"},
+        // "\xD0\xAF" is "Я", whose entry comes after that of "А".
+        {"a deletion does not join two invalid bytes into a letter",
+         {{"А", ""}},
+         "\xD0"
+         "А"
+         "\xAF",
+         "\xD0\xAF"},
+        {"nor with combinations in effect", selfMapped({"Д", "ж"}) + Edits{{"А", ""}},
+         "\xD0"
+         "А"
+         "\xAF"
+         "Дж",
+         "\xD0\xAF"
+         "Dzh"},
+        {"an invalid byte separates a combination", selfMapped({"Д", "ж"}) + Edits{{"а", ""}},
+         "Да\xFF"
+         "аж Даж",
+         "Д\xFFж Dzh"},
+        // "\xD1\x8F" is "я", whose entry comes after those of "а" and "б".
+        {"invalid bytes in values stay opaque", {{"а", "\xD1"}, {"б", "\x8F"}}, "аб", "\xD1\x8F"},
+        {"nor with combinations in effect",
+         selfMapped({"Д", "ж"}) + Edits{{"а", "\xD1"}, {"б", "\x8F"}}, "абДж",
+         "\xD1\x8F"
+         "Dzh"},
+    });
+}
+
+// Values that expand one another in a chain make images that grow without
+// bound; the converter must not build them in advance.
+TEST(Engine, ChainedExpansionsCostOnlyWhatTheTextNeeds) {
+    TMappingTable table;
+    for (std::size_t i = 0; i + 1 < 30; ++i) {
+        table.setValue(i, table[i + 1].Key + table[i + 1].Key); // "А" -> "ББ", "Б" -> "ВВ", ...
+    }
+    const Converter converter(table);
+    EXPECT_EQ(converter.convert("Ю я"), "YaYa ya");
+    // Thirteen doublings: past what the converter keeps in advance.
+    const std::string text = std::string(table[16].Key) + "a";
+    const std::string converted = converter.convert(text);
+    EXPECT_EQ(converted.size(), (std::size_t(1) << 13) * 2 + 1);
+    EXPECT_EQ(converted, velmora::reference::convert(text, table));
+}
+
+TEST(Engine, SignatureLines) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(velmora::signatureLines(true), (Lines{"", "", "конвертирано с", "Velmora"}));
+    EXPECT_EQ(velmora::signatureLines(false), (Lines{"", "конвертирано с", "Velmora"}));
+    EXPECT_EQ(velmora::convertLines({}, TMappingTable(), true),
+              (Lines{"", "", "конвертирано с", "Velmora"}));
+    EXPECT_EQ(velmora::convertLines({"Жаба", ""}, TMappingTable(), false),
+              (Lines{"Zhaba", "", "", "конвертирано с", "Velmora"}));
+}
+
+TEST(Engine, ConvertTextIsTheLineModelInOnePass) {
+    EXPECT_EQ(velmora::convertText("", TMappingTable(), true), "\n\nконвертирано с\nVelmora\n");
+    EXPECT_EQ(velmora::convertText("", TMappingTable(), false), "\nконвертирано с\nVelmora\n");
+    EXPECT_EQ(velmora::convertText("Жаба\nда", TMappingTable(), false),
+              "Zhaba\nda\n\nконвертирано с\nVelmora\n");
+
+    const std::vector<std::pair<const char*, Edits>> tables = {
+        {"defaults", {}},
+        {"a value deletes a whole line", {{"а", ""}}},
+        {"a value ends in a line break", {{"б", "b\n"}}},
+        {"combinations in effect", selfMapped({"Д", "ж"})},
+    };
+    const char* inputs[] = {"",      "\n",          "\n\n",     "а",     "а\n",
+                            "а\n\n", "\nб",         "б",        "б\n",   "Дж\r\nа\r\n",
+                            "x\xD0", "аб\nва\nб\n", "\xFF\n\n", "ааа\n", "Жаба\nда"};
+    for (const auto& [name, edits] : tables) {
+        const TMappingTable table = tableWith(edits);
+        for (const char* input : inputs) {
+            for (const bool signature : {true, false}) {
+                SCOPED_TRACE(std::string(name) + ", input \"" + input + "\"");
+                const auto lines = velmora::TextLines::fromText(input).lines();
+                const std::string expected =
+                    velmora::TextLines(velmora::convertLines(lines, table, signature)).text();
+                EXPECT_EQ(velmora::convertText(input, table, signature), expected);
+            }
+        }
+    }
+}
+
+TEST(Engine, SafePrefix) {
+    struct PrefixCase {
+        const char* name;
+        Edits edits;
+        std::string chunk;
+        std::size_t expected;
+    };
+    const Edits combinations = selfMapped({"Д", "ж"});
+    const std::vector<PrefixCase> cases = {
+        {"letters: everything", {}, "абв", 6},
+        {"empty", {}, "", 0},
+        {"not inside a letter", {}, "аб\xD0", 4},
+        {"not inside an emoji", {}, "a\xF0\x9F\x98", 1},
+        {"after a whole emoji", {}, "a\xF0\x9F\x98\x80", 5},
+        {"after an invalid byte", {}, "a\xFF", 2},
+        {"after a sequence that cannot be completed", {}, "a\xE0\x80", 3},
+        {"combinations: before the last character no key holds", combinations, "Дж аб", 4},
+        {"combinations: none", combinations, "Джоб", 0},
+        {"combinations: before an invalid byte", combinations, "Дж\xFFоб", 4},
+        {"combinations: a stray continuation byte", combinations, "Дж\x80об", 4},
+        {"combinations: not before a character cut short", combinations, "Дж a\xD0", 5},
+        {"combinations: before an emoji", combinations, "Дж\xF0\x9F\x98\x80", 4},
+        {"combinations: not before an emoji cut short", combinations, "Дж\xF0\x9F\x98", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Converter(tableWith(c.edits)).safePrefix(c.chunk), c.expected);
+    }
+}
+
+// Random tables and texts, with a bias towards what makes the entries
+// interact: letters that form combinations, values holding keys, empty
+// values, and bytes that are not valid UTF-8.
+class RandomTables : public ::testing::Test {
+protected:
+    std::mt19937 random{20240611};
+
+    std::size_t below(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random); }
+
+    template <std::size_t N> const char* pick(const char* const (&items)[N]) {
+        return items[below(N)];
+    }
+
+    static constexpr const char* kCombinationLetters[] = {"Д", "ж", "Ь", "о", "Й",
+                                                          "д", "ь", "й", "Ж", "О"};
+    static constexpr const char* kOther[] = {"a", "Zh", " ", "\n", "ё", "😀", "x", "\r"};
+    static constexpr const char* kInvalid[] = {"\xFF", "\xD0", "\xD1",     "\x80", "\x8F",
+                                               "\xAF", "\x96", "\xE0\xA0", "\xC0"};
+
+    const char* anyLetter() {
+        static const TMappingTable defaults;
+        return defaults[below(60)].Key.c_str();
+    }
+
+    std::string randomValue(const std::string& key, bool invalidBytes) {
+        if (chance(0.35)) {
+            return key;
+        }
+        if (chance(0.2)) {
+            return "";
+        }
+        std::string value;
+        for (std::size_t n = 1 + below(3); n > 0; --n) {
+            const std::size_t kind = below(10);
+            if (kind < 4) {
+                value += pick(kCombinationLetters);
+            } else if (kind < 5) {
+                value += anyLetter();
+            } else if (kind < 9 || !invalidBytes) {
+                value += pick(kOther);
+            } else {
+                value += pick(kInvalid);
+            }
+        }
+        return value;
+    }
+
+    TMappingTable randomTable() {
+        TMappingTable table;
+        const bool invalidBytes = chance(0.2);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table.setValue(i, randomValue(table[i].Key, invalidBytes));
+        }
+        return table;
+    }
+
+    std::string randomText(std::size_t maxPieces) {
+        std::string text;
+        for (std::size_t n = below(maxPieces + 1); n > 0; --n) {
+            const std::size_t kind = below(10);
+            if (kind < 4) {
+                text += pick(kCombinationLetters);
+            } else if (kind < 7) {
+                text += anyLetter();
+            } else if (kind < 9) {
+                text += pick(kOther);
+            } else {
+                text += pick(kInvalid);
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
+    for (int t = 0; t < 200; ++t) {
+        const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        const Converter converter(table);
+        for (int k = 0; k < 20; ++k) {
+            const std::string text = randomText(40);
+            const std::string expected = velmora::reference::convertEscaped(text, table);
+            ASSERT_EQ(converter.convert(text), expected) << "table " << t << ", text " << k;
+        }
+    }
+}
+
+TEST_F(RandomTables, AgreesOnSafeCuts) {
+    for (int t = 0; t < 100; ++t) {
+        const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        const Converter converter(table);
+        for (int k = 0; k < 20; ++k) {
+            const std::string text = randomText(30);
+            const std::string whole = converter.convert(text);
+            const std::size_t chunk = below(text.size() + 1);
+            const std::size_t cut = converter.safePrefix(std::string_view(text).substr(0, chunk));
+            ASSERT_LE(cut, chunk);
+            ASSERT_EQ(converter.convert(text.substr(0, cut)) + converter.convert(text.substr(cut)),
+                      whole)
+                << "table " << t << ", text " << k << ", cut " << cut << " of " << chunk;
+        }
+    }
+}
+
+} // namespace
