@@ -17,7 +17,7 @@ struct CommandLine {
     bool ready = false;
     std::optional<std::string> profile;
     std::optional<std::string> writeProfile;
-    // "-" stands for standard input; never empty after parsing.
+    // "-" stands for standard input; never empty for a conversion.
     std::vector<std::string> inputs;
     // Set when the arguments are wrong; then the rest means nothing.
     std::string usageError;

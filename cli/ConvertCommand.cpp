@@ -171,8 +171,11 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
         saveProfile(pathFromUtf8(path), table);
         return 0;
     } catch (const ProfileEncodingError& error) {
-        report(path, "the value of " + error.entryName() + " holds \"" + error.character() +
-                         "\", which Windows-1251 cannot store");
+        // Names the entry and the character: "Edit7Caps: "ğ" (U+011F) ...".
+        report(path, error.what());
+    } catch (const ProfileWriteError& error) {
+        report(path, error.reason().empty() ? std::string(error.what())
+                                            : error.what() + std::string(": ") + error.reason());
     } catch (const std::exception& error) {
         report(path, error.what());
     }

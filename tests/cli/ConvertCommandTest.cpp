@@ -1,0 +1,404 @@
+#include "cli/ConvertCommand.h"
+
+#include "core/Engine.h"
+#include "tests/cli/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <system_error>
+
+namespace velmora {
+namespace {
+
+using Strings = std::vector<std::string>;
+using test::readFile;
+using test::TempFolder;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome runWith(std::streambuf* inBuffer, std::streambuf* outBuffer, const Strings& args,
+                std::size_t chunkSize = 0) {
+    std::istream in(inBuffer);
+    std::ostream out(outBuffer);
+    std::ostringstream err;
+    ConvertCommand command(in, out, err);
+    if (chunkSize != 0) {
+        command.setChunkSize(chunkSize);
+    }
+    const int status = command.run(args);
+    return {status, {}, err.str()};
+}
+
+Outcome run(const Strings& args, std::string_view input = {}, std::size_t chunkSize = 0) {
+    std::stringbuf in{std::string(input)};
+    std::stringbuf out;
+    Outcome outcome = runWith(&in, &out, args, chunkSize);
+    outcome.out = out.str();
+    return outcome;
+}
+
+constexpr std::string_view hint = "Try 'velmora-convert --help' for more information.\n";
+
+// The ready text of "Юлия" + inputEnd, with line break nl.
+std::string readyTextOfYuliya(std::string_view inputEnd, std::string_view nl) {
+    std::string text = "Ako ne chetete kirilica po-dolu e teksta na latinica\n\n---\nKIRILICA\n"
+                       "---\n\nЮлия" +
+                       std::string(inputEnd) +
+                       "\n---\nLATINICA\n---\n\nYuliya\n\n\nконвертирано с\nVelmora\n\n\n";
+    std::string result;
+    for (const char c : text) {
+        result += c == '\n' ? std::string(nl) : std::string(1, c);
+    }
+    return result;
+}
+
+class ConvertCommandTest : public testing::Test {
+protected:
+    TempFolder m_folder;
+};
+
+struct Case {
+    std::string name;
+    Strings args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void check(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = run(c.args, c.input);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+TEST_F(ConvertCommandTest, Converts) {
+    const std::string a = m_folder.write("a.txt", "България\n");
+    const std::string b = m_folder.write("b.txt", "Юлия");
+    const std::string c = m_folder.write("c.txt", "ще\n");
+    const std::string empty = m_folder.write("empty.txt", "");
+    check({
+        {"plain", {}, "България\n", 0, "Balgariya\n", ""},
+        {"CR LF kept", {}, "Жаба\r\nще\r\n", 0, "Zhaba\r\nshte\r\n", ""},
+        {"no final line break", {}, "Юлия", 0, "Yuliya", ""},
+        {"empty input", {}, "", 0, "", ""},
+        {"other text unchanged", {}, "ABC abc 123 .,;!?\t€😀\n", 0, "ABC abc 123 .,;!?\t€😀\n", ""},
+        {"invalid UTF-8 unchanged",
+         {},
+         "\xFF"
+         "Б\xD0"
+         "x\xE2\x82"
+         "ъ\xD1",
+         0,
+         "\xFF"
+         "B\xD0"
+         "x\xE2\x82"
+         "a\xD1",
+         ""},
+        {"files in order, joined as one text", {a, b, c}, "", 0, "Balgariya\nYuliyashte\n", ""},
+        {"- reads standard input", {a, "-", c}, "Жаба\n", 0, "Balgariya\nZhaba\nshte\n", ""},
+        {"empty file", {empty, a}, "", 0, "Balgariya\n", ""},
+        {"file names after --", {"--", a}, "", 0, "Balgariya\n", ""},
+    });
+}
+
+TEST_F(ConvertCommandTest, AppendsTheSignature) {
+    const std::string a = m_folder.write("a.txt", "Юлия\n");
+    const std::string b = m_folder.write("b.txt", "Юлия");
+    check({
+        {"after a line break",
+         {"-s"},
+         "България\n",
+         0,
+         "Balgariya\n\n\nконвертирано с\nVelmora\n",
+         ""},
+        {"a line break added first",
+         {"--signature"},
+         "Юлия",
+         0,
+         "Yuliya\n\n\nконвертирано с\nVelmora\n",
+         ""},
+        {"CR LF when the first line ends so",
+         {"-s"},
+         "ще\r\nЮлия",
+         0,
+         "shte\r\nYuliya\r\n\r\n\r\nконвертирано с\r\nVelmora\r\n",
+         ""},
+        {"LF when the first line ends so",
+         {"-s"},
+         "ще\nЮлия\r\n",
+         0,
+         "shte\nYuliya\r\n\n\nконвертирано с\nVelmora\n",
+         ""},
+        {"empty input: the signature alone", {"-s"}, "", 0, "\n\nконвертирано с\nVelmora\n", ""},
+        {"once after several files",
+         {"-s", a, b},
+         "",
+         0,
+         "Yuliya\nYuliya\n\n\nконвертирано с\nVelmora\n",
+         ""},
+    });
+    // Without CR LF the output is the window's: that of convertText.
+    for (const std::string_view input : {"", "Юлия", "България\nЖаба\n"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(run({"-s"}, input).out, convertText(input, TMappingTable(), true));
+    }
+}
+
+TEST_F(ConvertCommandTest, WritesTheReadyText) {
+    const std::string a = m_folder.write("a.txt", "Юл");
+    const std::string b = m_folder.write("b.txt", "ия\n");
+    check({
+        {"input ending in a line break", {"-r"}, "Юлия\n", 0, readyTextOfYuliya("\n\n", "\n"), ""},
+        {"input without a final line break",
+         {"--ready"},
+         "Юлия",
+         0,
+         readyTextOfYuliya("\n", "\n"),
+         ""},
+        {"CR LF input", {"-r"}, "Юлия\r\n", 0, readyTextOfYuliya("\n\n", "\r\n"), ""},
+        {"several files as one input", {"-r", a, b}, "", 0, readyTextOfYuliya("\n\n", "\n"), ""},
+        {"-s changes nothing", {"-rs"}, "Юлия\n", 0, readyTextOfYuliya("\n\n", "\n"), ""},
+    });
+}
+
+TEST_F(ConvertCommandTest, UsesAndWritesProfiles) {
+    // Windows-1251: 0xC1 is "Б". Keys the file lacks empty their entries.
+    const std::string profile =
+        m_folder.write("my.ini", "[Mappings]\r\nEdit1Small=4\r\nEdit2Small=\xC1\r\n");
+    const Outcome used = run({"--profile", profile}, "баба, Юлия!\n");
+    EXPECT_EQ(used.status, 0);
+    EXPECT_EQ(used.out, "Б4Б4, !\n");
+    EXPECT_EQ(used.err, "");
+
+    const std::string defaults = m_folder.file("defaults.ini");
+    const Outcome written = run({"--write-profile", defaults}, "ignored");
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(written.err, "");
+    const std::string bytes = readFile(defaults);
+    EXPECT_TRUE(bytes.starts_with("[Mappings]\r\nEdit1Caps=A\r\nEdit2Caps=B\r\n")) << bytes;
+    EXPECT_NE(bytes.find("\r\nEdit30Small=ya\r\nEdit16Small=p\r\n"), std::string::npos);
+    EXPECT_TRUE(bytes.ends_with("\r\nEdit33Small=yo\r\n")) << bytes;
+
+    // The --profile values are what --write-profile saves.
+    const std::string copy = m_folder.file("copy.ini");
+    EXPECT_EQ(run({"-p", profile, "--write-profile=" + copy}).status, 0);
+    const Outcome reused = run({"-p", copy}, "баба, Юлия!\n");
+    EXPECT_EQ(reused.out, used.out);
+    EXPECT_EQ(reused.err, "");
+}
+
+TEST_F(ConvertCommandTest, ShowsHelpAndVersion) {
+    for (const char* option : {"-h", "--help"}) {
+        SCOPED_TRACE(option);
+        const Outcome outcome = run({option}, "text that is not read");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(outcome.out.starts_with("Usage: velmora-convert [OPTIONS] [FILE...]\n"));
+        EXPECT_NE(outcome.out.find("--write-profile FILE"), std::string::npos);
+        EXPECT_EQ(outcome.err, "");
+    }
+    check({
+        {"-V", {"-V"}, "", 0, "velmora-convert (Velmora) " VELMORA_VERSION "\n", ""},
+        {"--version", {"--version"}, "", 0, "velmora-convert (Velmora) " VELMORA_VERSION "\n", ""},
+    });
+}
+
+TEST_F(ConvertCommandTest, RefusesWrongUsage) {
+    const std::string prefix = "velmora-convert: ";
+    check({
+        {"unknown option",
+         {"--frobnicate"},
+         "Юлия\n",
+         2,
+         "",
+         prefix + "unrecognized option '--frobnicate'\n" + std::string(hint)},
+        {"unknown short option",
+         {"-sx"},
+         "Юлия\n",
+         2,
+         "",
+         prefix + "invalid option -- 'x'\n" + std::string(hint)},
+        {"missing option argument",
+         {"-p"},
+         "Юлия\n",
+         2,
+         "",
+         prefix + "option requires an argument -- 'p'\n" + std::string(hint)},
+        {"missing long option argument",
+         {"--write-profile"},
+         "",
+         2,
+         "",
+         prefix + "option '--write-profile' requires an argument\n" + std::string(hint)},
+    });
+}
+
+TEST_F(ConvertCommandTest, ReportsFailures) {
+    const std::string a = m_folder.write("a.txt", "България\n");
+    const std::string c = m_folder.write("c.txt", "ще\n");
+    const std::string missing = m_folder.file("missing.txt");
+    const std::string folder = m_folder.path().string();
+    const std::string noSuchFile = "velmora-convert: " + missing + ": No such file or directory\n";
+    check({
+        {"missing file", {missing}, "", 1, "", noSuchFile},
+        {"folder as input",
+         {folder},
+         "",
+         1,
+         "",
+         "velmora-convert: " + folder + ": Is a directory\n"},
+        // Like cat: what can be read is converted, and the run still fails.
+        {"missing file among others", {a, missing, c}, "", 1, "Balgariya\nshte\n", noSuchFile},
+        {"no signature for an incomplete text",
+         {"-s", a, missing},
+         "",
+         1,
+         "Balgariya\n",
+         noSuchFile},
+        {"no ready text for an incomplete text", {"-r", a, missing}, "", 1, "", noSuchFile},
+    });
+    // The reason is the profile code's; the command names the file and
+    // converts nothing.
+    for (const std::string& profile : {missing, folder}) {
+        SCOPED_TRACE(profile);
+        const Outcome outcome = run({"-p", profile}, "Юлия\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(outcome.err.starts_with("velmora-convert: " + profile + ": ")) << outcome.err;
+    }
+    // A UTF-8 profile may hold what Windows-1251 cannot: saving it into a
+    // new (Windows-1251) file is refused, naming the entry and the letter.
+    const std::string utf8Profile =
+        m_folder.write("utf8.ini", "\xEF\xBB\xBF[Mappings]\r\nEdit7Caps=ğ\r\n");
+    const std::string refused = m_folder.file("refused.ini");
+    const Outcome unencodable = run({"-p", utf8Profile, "--write-profile", refused});
+    EXPECT_EQ(unencodable.status, 1);
+    EXPECT_TRUE(unencodable.err.starts_with("velmora-convert: " + refused + ": Edit7Caps: \"ğ\""))
+        << unencodable.err;
+    EXPECT_FALSE(std::filesystem::exists(refused));
+
+    const std::string unwritable = m_folder.file("no-such-folder/out.ini");
+    const Outcome notWritten = run({"--write-profile", unwritable});
+    EXPECT_EQ(notWritten.status, 1);
+    EXPECT_TRUE(notWritten.err.starts_with("velmora-convert: " + unwritable + ": Unable to write"))
+        << notWritten.err;
+}
+
+// Stream buffers that fail the way files and pipes do.
+class FailingOutput : public std::streambuf {
+public:
+    explicit FailingOutput(std::optional<std::errc> error) : m_error(error) {}
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize) override {
+        if (m_error) {
+            throw std::system_error(std::make_error_code(*m_error));
+        }
+        return 0;
+    }
+    int_type overflow(int_type) override { return xsputn(nullptr, 1) ? 0 : traits_type::eof(); }
+
+private:
+    std::optional<std::errc> m_error;
+};
+
+class FailingInput : public std::streambuf {
+public:
+    explicit FailingInput(std::string firstPart) : m_firstPart(std::move(firstPart)) {}
+
+protected:
+    std::streamsize xsgetn(char* buffer, std::streamsize count) override {
+        if (m_given) {
+            throw std::system_error(std::make_error_code(std::errc::io_error));
+        }
+        m_given = true;
+        const auto size = std::min<std::streamsize>(count, std::ssize(m_firstPart));
+        std::copy_n(m_firstPart.data(), size, buffer);
+        return size;
+    }
+
+private:
+    std::string m_firstPart;
+    bool m_given = false;
+};
+
+TEST(ConvertCommandStreams, ReportsOutputFailures) {
+    const struct {
+        const char* name;
+        std::optional<std::errc> error;
+        Strings args;
+        const char* err;
+    } cases[] = {
+        {"device full",
+         std::errc::no_space_on_device,
+         {},
+         "velmora-convert: write error: No space left on device\n"},
+        {"full while writing help",
+         std::errc::no_space_on_device,
+         {"--help"},
+         "velmora-convert: write error: No space left on device\n"},
+        {"ready text refused",
+         std::errc::no_space_on_device,
+         {"-r"},
+         "velmora-convert: write error: No space left on device\n"},
+        {"refused without a reason",
+         std::nullopt,
+         {"-s"},
+         "velmora-convert: write error: Input/output error\n"},
+        // The reader has gone; nobody is left to tell, but it is no success.
+        {"closed pipe", std::errc::broken_pipe, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::stringbuf in("Юлия\n");
+        FailingOutput out(c.error);
+        const Outcome outcome = runWith(&in, &out, c.args);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+TEST(ConvertCommandStreams, ReportsInputFailures) {
+    for (const Strings& args : {Strings{}, Strings{"-s"}}) {
+        SCOPED_TRACE(args.size());
+        FailingInput in("Юлия\nЖа");
+        std::stringbuf out;
+        const Outcome outcome = runWith(&in, &out, args);
+        EXPECT_EQ(outcome.status, 1);
+        // What was read is converted; the signature is left off.
+        EXPECT_EQ(out.str(), "Yuliya\nZha");
+        EXPECT_EQ(outcome.err, "velmora-convert: -: Input/output error\n");
+    }
+}
+
+// Small chunks cut the text everywhere: inside lines, inside CR LF, inside
+// characters; the output must not show it.
+TEST(ConvertCommandStreams, ChunkSizeDoesNotChangeTheOutput) {
+    std::string input;
+    for (int i = 0; i < 3000; ++i) {
+        input += i % 3 == 0 ? "Джобът на ЖАБА е щастлив\r\n" : "Юлия \xFF\xD0 пише дълъг ред";
+        if (i % 7 == 0) {
+            input += '\n';
+        }
+    }
+    const std::string converted = Converter(TMappingTable()).convert(input);
+    for (const std::size_t chunkSize : {1, 2, 3, 7, 4096, 1 << 20}) {
+        SCOPED_TRACE(chunkSize);
+        EXPECT_EQ(run({}, input, chunkSize).out, converted);
+        // The first line ends in CR LF, the last in none.
+        EXPECT_EQ(run({"-s"}, input, chunkSize).out,
+                  converted + "\r\n\r\n\r\nконвертирано с\r\nVelmora\r\n");
+    }
+}
+
+} // namespace
+} // namespace velmora
