@@ -16,12 +16,15 @@ set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Velmora <${VELMORA_SUPPORT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write Bulgarian Cyrillic text in Latin letters")
+# Line breaks kept as they are: the control file wants lines of under 80.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velmora turns Bulgarian text written in Cyrillic into Latin letters, for \
-readers who cannot read Cyrillic, by an editable table of 66 mappings that \
-can be saved to profile files. It is a desktop program in Bulgarian; the \
-command-line companion velmora-convert converts files and pipes by the same \
-table.")
+    "Velmora turns Bulgarian text written in Cyrillic into Latin letters, for
+readers who cannot read Cyrillic, by an editable table of 66 mappings that
+can be saved to profile files and opened again. It is a desktop program with
+a Bulgarian interface.
+
+The command-line companion velmora-convert converts files and pipes by the
+same table.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
