@@ -1,7 +1,317 @@
 #include "ui/Unit2.h"
 
+#include "platform/Platform.h"
+#include "profile/Profile.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <filesystem>
+#include <limits>
+
 TForm2* Form2 = nullptr;
+
+using velmora::TMappingTable;
+namespace platform = velmora::platform;
+
+namespace {
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path toPath(const QString& fileName) {
+#ifdef _WIN32
+    return std::filesystem::path(fileName.toStdWString());
+#else
+    // The system's file-name encoding, so that any name the dialog returns
+    // reaches the same file.
+    const QByteArray encoded = QFile::encodeName(fileName);
+    return std::filesystem::path(std::string(encoded.constData(), encoded.size()));
+#endif
+}
+
+// "profiles" below the current folder. It is not created: the dialog falls
+// back to a folder of its own when it is missing.
+QString profilesFolder() {
+    QString folder = QDir::currentPath();
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder + QStringLiteral("profiles");
+}
+
+platform::FileDialogOptions profileDialogOptions(const QString& title,
+                                                 const QString& proposedName) {
+    platform::FileDialogOptions options;
+    options.title = title;
+    options.filterName = QStringLiteral("Ini File");
+    options.filterPattern = QStringLiteral("*.ini");
+    options.defaultSuffix = QStringLiteral("ini");
+    options.initialFolder = profilesFolder();
+    options.proposedName = proposedName;
+    return options;
+}
+
+// The number and the case in a field's name: "Edit7Caps" is 7 and capital.
+struct FieldPlace {
+    int number;
+    bool capital;
+};
+
+FieldPlace placeOf(const std::string& name) {
+    const QString text = fromUtf8(name);
+    const bool capital = text.endsWith(QLatin1String("Caps"));
+    const qsizetype suffix = capital ? 4 : 5;
+    return {text.mid(4, text.size() - 4 - suffix).toInt(), capital};
+}
+
+QFrame* createBevel(QWidget* parent, const QString& name, int left, int top, int width,
+                    int height) {
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(name);
+    bevel->setFrameShape(width > height ? QFrame::HLine : QFrame::VLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(left, top, width, height);
+    return bevel;
+}
+
+QLabel* createStaticText(QWidget* parent, const QString& name, const QString& text, int left,
+                         int top, int width, int height, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+QPushButton* createButton(QWidget* parent, const QString& name, const QString& text, int top) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    // Enter in a field must not press a button behind the user's back.
+    button->setAutoDefault(false);
+    button->setGeometry(464, top, 75, 17);
+    return button;
+}
+
+} // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Опции"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
+    setFixedSize(546, 349);
+
+    StaticText1 = createStaticText(this, QStringLiteral("StaticText1"),
+                                   QStringLiteral("Главни букви"), 8, 8, 84, 17, true);
+    StaticText2 = createStaticText(this, QStringLiteral("StaticText2"),
+                                   QStringLiteral("Малки букви"), 8, 112, 80, 17, true);
+    StaticText3 = createStaticText(this, QStringLiteral("StaticText3"),
+                                   QStringLiteral("Буквени съчетания"), 408, 8, 119, 17, true);
+    StaticText4 = createStaticText(this, QStringLiteral("StaticText4"),
+                                   QStringLiteral("Буквени съчетания"), 408, 112, 119, 17, true);
+
+    // Fields are created in application order, which is also their focus order.
+    for (std::size_t index = 0; index < m_table.size(); ++index) {
+        const FieldPlace place = placeOf(m_table[index].Name);
+        const int top = place.capital ? 40 : 144;
+        if (place.number > 30) {
+            createField(index, 408 + 32 * (place.number - 31), top, 33);
+        } else {
+            const int row = (place.number - 1) / 15;
+            const int column = (place.number - 1) % 15;
+            createField(index, 8 + 24 * column, top + 40 * row, 25);
+        }
+    }
+
+    Bevel1 = createBevel(this, QStringLiteral("Bevel1"), 0, 104, 545, 2);
+    Bevel2 = createBevel(this, QStringLiteral("Bevel2"), 1, 208, 545, 2);
+    Bevel3 = createBevel(this, QStringLiteral("Bevel3"), 384, 8, 2, 90);
+    Bevel4 = createBevel(this, QStringLiteral("Bevel4"), 384, 112, 2, 90);
+
+    Label1 = new QLabel(QStringLiteral("*"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->adjustSize();
+    Label1->move(352, 168);
+
+    Label2 = new QLabel(QStringLiteral("* \"ия\", когато е в края на думата, на латиница ще се "
+                                       "изписва като \"ia\""),
+                        this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setGeometry(392, 168, 140, 39);
+
+    // A check box cannot wrap its caption, so the caption is a label of its
+    // own beside the box that toggles it when clicked.
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    CheckBox1->setGeometry(8, 320, 217, 25);
+    const QString checkBoxText = QStringLiteral("добавяй 'Velmora' след конвертирания текст");
+    CheckBox1->setAccessibleName(checkBoxText);
+    CheckBox1Caption = new QLabel(checkBoxText, this);
+    CheckBox1Caption->setObjectName(QStringLiteral("CheckBox1Caption"));
+    CheckBox1Caption->setWordWrap(true);
+    CheckBox1Caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int captionLeft = 8 + 20;
+    CheckBox1Caption->setGeometry(captionLeft, 320, 8 + 217 - captionLeft, 25);
+    CheckBox1Caption->installEventFilter(this);
+
+    Button3 = createButton(this, QStringLiteral("Button3"), QStringLiteral("Отвори"), 280);
+    Button1 = createButton(this, QStringLiteral("Button1"), QStringLiteral("Запази"), 304);
+    Button2 = createButton(this, QStringLiteral("Button2"), QStringLiteral("Изход"), 328);
+
+    QWidget::setTabOrder(CheckBox1, Button1);
+    QWidget::setTabOrder(Button1, Fields.front());
+    for (std::size_t index = 1; index < Fields.size(); ++index) {
+        QWidget::setTabOrder(Fields[index - 1], Fields[index]);
+    }
+    QWidget::setTabOrder(Fields.back(), Button2);
+    QWidget::setTabOrder(Button2, Button3);
+    CheckBox1->setFocus();
+
+    // An escaping exception goes to the default report; the window stays usable.
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { Button3Click(); }); });
+
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TForm2::createField(std::size_t index, int left, int top, int width) {
+    const velmora::TMapping& entry = m_table[index];
+
+    auto* field = new QLineEdit(fromUtf8(entry.Value), this);
+    field->setObjectName(fromUtf8(entry.Name));
+    field->setMaxLength(std::numeric_limits<int>::max()); // any length
+    field->setGeometry(left, top, width, 21);
+    field->setCursorPosition(0);
+    connect(field, &QLineEdit::textEdited, this,
+            [this, index](const QString& text) { m_table.setValue(index, text.toStdString()); });
+    Fields[index] = field;
+
+    // The key stands above its field, as a labelled edit field draws it.
+    auto* label = new QLabel(fromUtf8(entry.Key), this);
+    label->setObjectName(field->objectName() + QStringLiteral("Label"));
+    label->setBuddy(field);
+    label->adjustSize();
+    label->move(left, top - label->height() - 3);
+    FieldLabels[index] = label;
+}
+
+bool TForm2::signatureOption() const {
+    return CheckBox1->isChecked();
+}
+
+void TForm2::refreshFields() {
+    for (std::size_t index = 0; index < m_table.size(); ++index) {
+        const QString value = fromUtf8(m_table[index].Value);
+        if (Fields[index]->text() != value) {
+            Fields[index]->setText(value);
+            Fields[index]->setCursorPosition(0);
+        }
+    }
+}
+
+void TForm2::Button1Click() {
+    const QString fileName = platform::getSaveFileName(
+        this, profileDialogOptions(QStringLiteral("Запази профил с настройки"), m_saveFileName));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    m_saveFileName = fileName;
+    try {
+        velmora::saveProfile(toPath(fileName), m_table);
+    } catch (const velmora::ProfileEncodingError& error) {
+        // Refused before anything was written. A ProfileWriteError is left to
+        // the default report, which names the file.
+        QString key;
+        for (const velmora::TMapping& entry : m_table) {
+            if (entry.Name == error.entryName()) {
+                key = fromUtf8(entry.Key);
+            }
+        }
+        platform::showMessage(
+            this, platform::MessageKind::Error,
+            QStringLiteral("Знакът „%1“ в полето за „%2“ (%3) не може да бъде записан в "
+                           "профила, защото кодировката на профилите (Windows-1251) няма такъв "
+                           "знак. Профилът не е записан.")
+                .arg(fromUtf8(error.character()), key, fromUtf8(error.entryName())));
+        return;
+    }
+    platform::showMessage(this, platform::MessageKind::Information,
+                          QStringLiteral("Записа на Вашия профил приключи успешно !"));
+}
+
+void TForm2::Button2Click() {
+    close();
+}
+
+void TForm2::Button3Click() {
+    const QString proposedName =
+        m_openFileName.isEmpty() ? QStringLiteral("pers_pro") : m_openFileName;
+    const QString fileName = platform::getOpenFileName(
+        this, profileDialogOptions(QStringLiteral("Отвори профил с настройки"), proposedName));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    m_openFileName = fileName;
+    // Loaded into a copy, so that a file that cannot be read changes nothing.
+    TMappingTable loaded = m_table;
+    try {
+        velmora::openProfile(toPath(fileName), loaded);
+    } catch (const velmora::ProfileReadError&) {
+        platform::showMessage(this, platform::MessageKind::Error,
+                              QStringLiteral("Профилът „%1“ не може да бъде отворен: файлът не "
+                                             "съществува или не може да бъде прочетен. "
+                                             "Настройките не са променени.")
+                                  .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    m_table = loaded;
+    refreshFields();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CheckBox1Caption && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        CheckBox1->setFocus(Qt::MouseFocusReason);
+        CheckBox1->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // The window closes only by "Изход" or the close box, not by Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    refreshFields();
+    QDialog::showEvent(event);
 }

@@ -1,23 +1,72 @@
+// The options window: the 66 fields of the transliteration table, the
+// signature option and the profile commands.
 #pragma once
 
 #include "core/MappingTable.h"
 
 #include <QDialog>
+#include <QString>
+#include <array>
 
-// The options window: the 66 mapping fields, the signature option and the
-// profile commands. (Placeholder until the window is built.)
+class QCheckBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+
 class TForm2 : public QDialog {
     Q_OBJECT
 
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
+    // The table the fields show. Typing in a field changes it at once; the
+    // engine reads it at every conversion, also while the window is hidden.
     const velmora::TMappingTable& table() const { return m_table; }
     velmora::TMappingTable& table() { return m_table; }
-    bool signatureOption() const { return true; }
+
+    // Whether a conversion puts one more empty line above the signature.
+    bool signatureOption() const;
+
+    // Shows the table's values in the fields (after the table was changed
+    // other than by typing).
+    void refreshFields();
+
+    QLabel* StaticText1; // "Главни букви"
+    QLabel* StaticText2; // "Малки букви"
+    QLabel* StaticText3; // "Буквени съчетания" above the capital combinations
+    QLabel* StaticText4; // "Буквени съчетания" above the small ones
+    std::array<QLineEdit*, velmora::TMappingTable::Size> Fields;   // application order
+    std::array<QLabel*, velmora::TMappingTable::Size> FieldLabels; // each field's key
+    QFrame* Bevel1;
+    QFrame* Bevel2;
+    QFrame* Bevel3;
+    QFrame* Bevel4;
+    QLabel* Label1; // "*"
+    QLabel* Label2; // the note on a word-final "ия"
+    QCheckBox* CheckBox1;
+    QLabel* CheckBox1Caption;
+    QPushButton* Button1; // "Запази"
+    QPushButton* Button2; // "Изход"
+    QPushButton* Button3; // "Отвори"
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void createField(std::size_t index, int left, int top, int width);
+
     velmora::TMappingTable m_table;
+    QString m_saveFileName; // the files last chosen, offered again next time
+    QString m_openFileName;
 };
 
 extern TForm2* Form2;

@@ -1,7 +1,230 @@
 #include "ui/Unit3.h"
 
+#include "platform/Platform.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTextEdit>
+
+#ifndef VELMORA_SUPPORT_EMAIL
+#define VELMORA_SUPPORT_EMAIL "support@velmora.example"
+#endif
+#ifndef VELMORA_WEBSITE_HOST
+#define VELMORA_WEBSITE_HOST "velmora.example"
+#endif
+
 TForm3* Form3 = nullptr;
+
+namespace platform = velmora::platform;
+
+namespace {
+
+const QString kSupportEmail = QStringLiteral(VELMORA_SUPPORT_EMAIL);
+const QString kWebsiteHost = QStringLiteral(VELMORA_WEBSITE_HOST);
+
+// Lines 1, 4, 5 and 8 end in a blank, line 9 does not: the text is kept as
+// it was written.
+const char* const kDescription[] = {
+    "Конвертора е създаден с цел да улесни потребителите на които често се налага да ",
+    "разполагат с два варианта на един и същи текст (на кирилица и на латиница).",
+    "",
+    "Програмата предлага бързо и лесно конвертиране от кирилица на латиница като ",
+    "предоставя възможност за коригиране на буквената подредба според нуждите и ",
+    "изискванията на потребителя.",
+    "",
+    "Това е първа версия на конвертора и е възможна появата на непредвидени грешки и ",
+    "некоректна работа на програмата, за които бих се радвал да ме уведомявате, за да",
+    "могат да бъдат премахнати в следващи версии. Това можете да направите на имейл адрес:",
+};
+
+QLabel* createLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                    int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+QFrame* createBevel(QWidget* parent, const QString& name, int left, int top, int width,
+                    int height) {
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(name);
+    bevel->setFrameShape(width > height ? QFrame::HLine : QFrame::VLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(left, top, width, height);
+    return bevel;
+}
+
+void setFontStyle(QLabel* label, int pixelHeight, bool bold, bool italic) {
+    QFont font = label->font();
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setItalic(italic);
+    label->setFont(font);
+}
+
+void setTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+void makeLink(QLabel* label) {
+    // The system's colour of an active title bar's highlight, as a link
+    // should look on whatever theme the desktop uses.
+    setTextColor(label, label->palette().color(QPalette::Active, QPalette::Highlight));
+    label->setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("За програмата"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
+    setFixedSize(482, 250);
+
+    Label1 = createLabel(this, QStringLiteral("Label1"), QStringLiteral("Velmora"), 0, 0, 481, 25);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setFontStyle(Label1, 21, true, true);
+    {
+        QFont font = Label1->font();
+        font.setFixedPitch(true);
+        Label1->setFont(font);
+    }
+
+    Label2 = createLabel(this, QStringLiteral("Label2"), QStringLiteral("v0.1"), 0, 24, 481, 13);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setFontStyle(Label2, 11, true, false);
+    setTextColor(Label2, QColor(0xff, 0x00, 0x00));
+
+    Bevel1 = createBevel(this, QStringLiteral("Bevel1"), 0, 40, 481, 2);
+    Bevel2 = createBevel(this, QStringLiteral("Bevel2"), 0, 0, 2, 33);
+    Bevel3 = createBevel(this, QStringLiteral("Bevel3"), 480, 0, 2, 33);
+
+    Memo1 = new QTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(0, 48, 481, 137);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setAcceptRichText(false);
+    Memo1->document()->setDocumentMargin(1);
+    {
+        QStringList lines;
+        for (const char* line : kDescription) {
+            lines << QString::fromUtf8(line);
+        }
+        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        QTextCursor cursor(Memo1->document());
+        cursor.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setAlignment(Qt::AlignHCenter);
+        cursor.mergeBlockFormat(format);
+    }
+    Memo1->setReadOnly(true);
+    {
+        QPalette palette = Memo1->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
+        Memo1->setPalette(palette);
+    }
+
+    Label3 = createLabel(this, QStringLiteral("Label3"), kSupportEmail, 0, 184, 481, 13);
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    makeLink(Label3);
+    Label3->installEventFilter(this);
+
+    Label4 =
+        createLabel(this, QStringLiteral("Label4"), QStringLiteral("Уеб сайт:"), 160, 200, 49, 13);
+
+    Label5 = createLabel(this, QStringLiteral("Label5"), kWebsiteHost, 216, 200, 88, 13);
+    makeLink(Label5);
+    Label5->installEventFilter(this);
+
+    Label6 = createLabel(this, QStringLiteral("Label6"),
+                         QStringLiteral("Поздрави и успешна работа:"), 216, 232, 146, 13);
+
+    Label7 = createLabel(this, QStringLiteral("Label7"), QStringLiteral("Велислав Морев"), 368, 232,
+                         115, 16);
+    setFontStyle(Label7, 13, true, true);
+    setTextColor(Label7, QColor(0x80, 0x00, 0x00));
+
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+QString TForm3::mailAddress() {
+    // Plain concatenation: the subject goes in without percent-encoding.
+    return QStringLiteral("mailto:") + kSupportEmail + QStringLiteral("?subject=") +
+           QStringLiteral("Velmora Mail Form") + QStringLiteral("&body=");
+}
+
+QString TForm3::webAddress() {
+    return QStringLiteral("http://") + kWebsiteHost;
+}
+
+void TForm3::Label3Click() {
+    platform::openUrl(mailAddress());
+}
+
+void TForm3::Label5Click() {
+    platform::openUrl(webAddress());
+}
+
+void TForm3::FormClick() {
+    close();
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Label3 || watched == Label5) && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* label = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint())) {
+            platform::guarded([this, watched] {
+                if (watched == Label3) {
+                    Label3Click();
+                } else {
+                    Label5Click();
+                }
+            });
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Only the close box and a click on the free area close the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// A label passes its mouse events on to the window, so the window itself
+// checks that the click landed on no control at all: clicks on the labels,
+// the description or the separators do not close it.
+void TForm3::mousePressEvent(QMouseEvent* event) {
+    m_pressedOnFreeArea =
+        event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr;
+    QDialog::mousePressEvent(event);
+}
+
+void TForm3::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressedOnFreeArea && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint()) &&
+                       childAt(event->position().toPoint()) == nullptr;
+    m_pressedOnFreeArea = false;
+    QDialog::mouseReleaseEvent(event);
+    if (click) {
+        FormClick();
+    }
 }
