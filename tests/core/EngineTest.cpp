@@ -117,20 +117,17 @@ TEST(Engine, AppliesTheEntriesInOrderOnEachOthersResults) {
 }
 
 TEST(Engine, PassesInvalidUtf8Through) {
+    const Edits combinations = selfMapped({"Д", "ж"});
     checkCases({
         {"stray bytes",
          {},
+         "\xFFаб\x80в\xC0",
          "\xFF"
-         "аб\x80"
-         "в\xC0",
-         "\xFF"
-         "ab\x80"
-         "v\xC0"},
+         "ab\x80v\xC0"},
         {"a sequence cut short at the end", {}, "аб\xD0", "ab\xD0"},
         {"a sequence cut short before a letter",
          {},
-         "\xE0\xA0"
-         "б",
+         "\xE0\xA0б",
          "\xE0\xA0"
          "b"},
         {"overlong and surrogate forms",
@@ -140,27 +137,17 @@ TEST(Engine, PassesInvalidUtf8Through) {
         // "\xD0\xAF" is "Я", whose entry comes after that of "А".
         {"a deletion does not join two invalid bytes into a letter",
          {{"А", ""}},
-         "\xD0"
-         "А"
-         "\xAF",
+         "\xD0А\xAF",
          "\xD0\xAF"},
-        {"nor with combinations in effect", selfMapped({"Д", "ж"}) + Edits{{"А", ""}},
-         "\xD0"
-         "А"
-         "\xAF"
-         "Дж",
-         "\xD0\xAF"
-         "Dzh"},
-        {"an invalid byte separates a combination", selfMapped({"Д", "ж"}) + Edits{{"а", ""}},
-         "Да\xFF"
-         "аж Даж",
-         "Д\xFFж Dzh"},
+        // "\xD0\xB6" is "ж", which would complete the combination "Дж".
+        {"nor into a combination", combinations + Edits{{"а", ""}}, "Д\xD0а\xB6 Даж",
+         "Д\xD0\xB6 Dzh"},
+        {"an invalid byte separates a combination", combinations + Edits{{"а", ""}}, "Да\xFFаж",
+         "Д\xFFж"},
         // "\xD1\x8F" is "я", whose entry comes after those of "а" and "б".
         {"invalid bytes in values stay opaque", {{"а", "\xD1"}, {"б", "\x8F"}}, "аб", "\xD1\x8F"},
-        {"nor with combinations in effect",
-         selfMapped({"Д", "ж"}) + Edits{{"а", "\xD1"}, {"б", "\x8F"}}, "абДж",
-         "\xD1\x8F"
-         "Dzh"},
+        {"nor form a combination", combinations + Edits{{"а", "\xD0"}, {"б", "\xB6"}}, "Даб Дж",
+         "Д\xD0\xB6 Dzh"},
     });
 }
 
@@ -268,8 +255,9 @@ protected:
     static constexpr const char* kCombinationLetters[] = {"Д", "ж", "Ь", "о", "Й",
                                                           "д", "ь", "й", "Ж", "О"};
     static constexpr const char* kOther[] = {"a", "Zh", " ", "\n", "ё", "😀", "x", "\r"};
-    static constexpr const char* kInvalid[] = {"\xFF", "\xD0", "\xD1",     "\x80", "\x8F",
-                                               "\xAF", "\x96", "\xE0\xA0", "\xC0"};
+    // Lone bytes, among them the halves of combination letters.
+    static constexpr const char* kInvalid[] = {"\xFF", "\xD0", "\xD1", "\x80", "\x8F",     "\xB6",
+                                               "\xBE", "\x94", "\x8C", "\x99", "\xE0\xA0", "\xC0"};
 
     const char* anyLetter() {
         static const TMappingTable defaults;
