@@ -75,8 +75,11 @@ public:
             return false;
         }
         line.begin = m_pos;
-        const std::size_t brk = m_text.find_first_of("\r\n", m_pos);
-        if (brk == std::string_view::npos) {
+        std::size_t brk = m_pos;
+        while (brk < m_text.size() && m_text[brk] != '\n' && m_text[brk] != '\r') {
+            ++brk;
+        }
+        if (brk == m_text.size()) {
             line.contentEnd = line.end = m_text.size();
         } else {
             line.contentEnd = brk;

@@ -142,6 +142,9 @@ void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSy
     }
 
     const fs::path target = fullPath(file);
+    if (file.empty()) {
+        throw ProfileWriteError(target, "no file name");
+    }
     const fs::path destination = resolveLink(target);
     std::optional<fs::path> temporary;
     try {
@@ -174,6 +177,9 @@ void openProfile(const fs::path& file, TMappingTable& table) {
 
 void openProfile(const fs::path& file, TMappingTable& table, ProfileFileSystem& fileSystem) {
     const fs::path target = fullPath(file);
+    if (file.empty()) {
+        throw ProfileReadError(target, "no file name");
+    }
     std::optional<std::string> bytes;
     try {
         bytes = fileSystem.readExisting(target);

@@ -83,7 +83,7 @@ protected:
     fs::path file(const std::string& name = "profile.ini") const { return m_folder.path() / name; }
 
     static std::string writeErrorText(const fs::path& path) {
-        return "Unable to write to " + fs::absolute(path).string();
+        return "Unable to write to " + (path.empty() ? "" : fs::absolute(path).string());
     }
 
     TempFolder m_folder;
@@ -336,6 +336,7 @@ TEST_F(ProfileFileTest, ReportsARealWriteFailureWithTheFullPath) {
         {"target is a folder", file("folder.ini")},
         {"folder does not exist", m_folder.path() / "missing" / "profile.ini"},
         {"a file in place of the folder", m_folder.path() / "plain.txt" / "profile.ini"},
+        {"no file name", fs::path()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -586,6 +587,7 @@ TEST_F(ProfileFileTest, OpeningWhatCannotBeReadChangesNothing) {
         {"missing file", file("missing.ini")},
         {"folder", file("folder.ini")},
         {"missing folder", m_folder.path() / "missing" / "profile.ini"},
+        {"no file name", fs::path()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -594,7 +596,7 @@ TEST_F(ProfileFileTest, OpeningWhatCannotBeReadChangesNothing) {
             velmora::openProfile(c.target, table);
             ADD_FAILURE() << "opened";
         } catch (const ProfileReadError& e) {
-            EXPECT_EQ(e.file().string(), fs::absolute(c.target).string());
+            EXPECT_EQ(e.file().string(), c.target.empty() ? "" : fs::absolute(c.target).string());
             EXPECT_FALSE(e.reason().empty());
         }
         EXPECT_EQ(table, unchanged);
