@@ -363,16 +363,15 @@ TEST_F(ExecutableTest, HugeSingleLine) {
     EXPECT_EQ(finished.exitCode, 0);
     EXPECT_EQ(finished.err, "");
 
-    std::ifstream out(m_folder.file("stdout"), std::ios::binary);
     std::string expected;
     for (std::size_t i = 0; i < unitsPerBlock; ++i) {
         expected += convertedUnit;
     }
-    EXPECT_EQ(std::filesystem::file_size(m_folder.file("stdout")), expected.size() * blocks);
-    std::string got(expected.size(), '\0');
+    ASSERT_EQ(finished.out.size(), expected.size() * blocks);
     for (std::size_t i = 0; i < blocks; ++i) {
-        out.read(got.data(), std::ssize(got));
-        ASSERT_EQ(got, expected) << "block " << i;
+        ASSERT_EQ(std::string_view(finished.out).substr(i * expected.size(), expected.size()),
+                  expected)
+            << "block " << i;
     }
 }
 
