@@ -105,6 +105,30 @@ QPushButton* createButton(QWidget* parent, const QString& name, const QString& t
     return button;
 }
 
+// Names the character and the field the user sees it in (by the field's
+// key, as the window labels it, and by its name).
+QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMappingTable& table) {
+    const QString character = fromUtf8(error.character());
+    QString shown;
+    if (character.size() == 1 &&
+        (character.front().unicode() < 0x20 || character.front() == u'\x7f')) {
+        shown = QStringLiteral("U+%1")
+                    .arg(character.front().unicode(), 4, 16, QLatin1Char('0'))
+                    .toUpper();
+    } else {
+        shown = QStringLiteral("„%1“").arg(character);
+    }
+    QString key;
+    for (const velmora::TMapping& entry : table) {
+        if (entry.Name == error.entryName()) {
+            key = fromUtf8(entry.Key);
+        }
+    }
+    return QStringLiteral("Знакът %1 в полето на „%2“ (%3) не може да бъде записан в профил. "
+                          "Профилът не е записан.")
+        .arg(shown, key, fromUtf8(error.entryName()));
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -245,18 +269,8 @@ void TForm2::Button1Click() {
     } catch (const velmora::ProfileEncodingError& error) {
         // Refused before anything was written. A ProfileWriteError is left to
         // the default report, which names the file.
-        QString key;
-        for (const velmora::TMapping& entry : m_table) {
-            if (entry.Name == error.entryName()) {
-                key = fromUtf8(entry.Key);
-            }
-        }
-        platform::showMessage(
-            this, platform::MessageKind::Error,
-            QStringLiteral("Знакът „%1“ в полето за „%2“ (%3) не може да бъде записан в "
-                           "профила, защото кодировката на профилите (Windows-1251) няма такъв "
-                           "знак. Профилът не е записан.")
-                .arg(fromUtf8(error.character()), key, fromUtf8(error.entryName())));
+        platform::showMessage(this, platform::MessageKind::Error,
+                              encodingErrorText(error, m_table));
         return;
     }
     platform::showMessage(this, platform::MessageKind::Information,

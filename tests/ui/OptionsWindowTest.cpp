@@ -1,0 +1,371 @@
+#include "WindowsFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using velmora::TMappingTable;
+using velmora::platform::MessageKind;
+
+class OptionsWindowTest : public WindowsFixture {
+protected:
+    QLineEdit* field(const char* name) { return child<QLineEdit>(Form2, name); }
+
+    // What the user does: select the field's text and type over it (an
+    // empty text: delete it).
+    void type(const char* fieldName, const QString& text) {
+        QLineEdit* edit = field(fieldName);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+    }
+
+    void saveAs(const QString& fileName) {
+        recorder.nextFileNames << fileName;
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    }
+
+    void openFrom(const QString& fileName) {
+        recorder.nextFileNames << fileName;
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+    }
+
+    static QByteArray contents(const QString& fileName) {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void write(const QString& fileName, const QByteArray& bytes) {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The 66 fields' texts, in application order.
+    static QStringList fieldTexts() {
+        QStringList texts;
+        for (const QLineEdit* edit : Form2->Fields) {
+            texts << edit->text();
+        }
+        return texts;
+    }
+
+    static QStringList tableValues() {
+        QStringList values;
+        for (const velmora::TMapping& entry : Form2->table()) {
+            values << QString::fromStdString(entry.Value);
+        }
+        return values;
+    }
+
+    QString convert(const QString& input) {
+        Form1->Input->setText(input);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        return Form1->Output->text();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(OptionsWindowTest, WindowLayout) {
+    EXPECT_EQ(Form2->windowTitle(), "Опции");
+    EXPECT_EQ(Form2->size(), QSize(546, 349));
+    EXPECT_EQ(Form2->minimumSize(), Form2->maximumSize());
+    EXPECT_TRUE(Form2->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(Form2->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+    struct Place {
+        const char* name;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {"StaticText1", {8, 8, 84, 17}},     {"StaticText2", {8, 112, 80, 17}},
+        {"StaticText3", {408, 8, 119, 17}},  {"StaticText4", {408, 112, 119, 17}},
+        {"Edit1Caps", {8, 40, 25, 21}},      {"Edit15Caps", {344, 40, 25, 21}},
+        {"Edit16Caps", {8, 80, 25, 21}},     {"Edit30Caps", {344, 80, 25, 21}},
+        {"Edit1Small", {8, 144, 25, 21}},    {"Edit15Small", {344, 144, 25, 21}},
+        {"Edit16Small", {8, 184, 25, 21}},   {"Edit29Small", {320, 184, 25, 21}},
+        {"Edit30Small", {344, 184, 25, 21}}, {"Edit31Caps", {408, 40, 33, 21}},
+        {"Edit32Caps", {440, 40, 33, 21}},   {"Edit33Caps", {472, 40, 33, 21}},
+        {"Edit31Small", {408, 144, 33, 21}}, {"Edit33Small", {472, 144, 33, 21}},
+        {"Bevel1", {0, 104, 545, 2}},        {"Bevel2", {1, 208, 545, 2}},
+        {"Bevel3", {384, 8, 2, 90}},         {"Bevel4", {384, 112, 2, 90}},
+        {"Label2", {392, 168, 140, 39}},     {"CheckBox1", {8, 320, 217, 25}},
+        {"Button3", {464, 280, 75, 17}},     {"Button1", {464, 304, 75, 17}},
+        {"Button2", {464, 328, 75, 17}},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        const QWidget* widget = child<QWidget>(Form2, place.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), place.geometry);
+    }
+    EXPECT_EQ(Form2->Label1->text(), "*");
+    EXPECT_EQ(Form2->Label1->pos(), QPoint(352, 168));
+    EXPECT_EQ(Form2->Label2->text(),
+              "* \"ия\", когато е в края на думата, на латиница ще се изписва като \"ia\"");
+    EXPECT_EQ(Form2->Button1->text(), "Запази");
+    EXPECT_EQ(Form2->Button2->text(), "Изход");
+    EXPECT_EQ(Form2->Button3->text(), "Отвори");
+    EXPECT_TRUE(Form2->CheckBox1->isChecked());
+    EXPECT_EQ(Form2->CheckBox1Caption->text(), "добавяй 'Velmora' след конвертирания текст");
+}
+
+TEST_F(OptionsWindowTest, EachEntryIsAFieldNamedAfterItWithItsKeyAbove) {
+    const TMappingTable defaults;
+    for (std::size_t index = 0; index < defaults.size(); ++index) {
+        const velmora::TMapping& entry = defaults[index];
+        SCOPED_TRACE(entry.Name);
+        const auto* edit = Form2->findChild<QLineEdit*>(QString::fromStdString(entry.Name));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit, Form2->Fields[index]);
+        EXPECT_EQ(edit->text().toStdString(), entry.Value);
+        const QLabel* label = Form2->FieldLabels[index];
+        EXPECT_EQ(label->text().toStdString(), entry.Key);
+        EXPECT_EQ(label->buddy(), edit);
+        EXPECT_EQ(label->x(), edit->x());
+        EXPECT_LE(label->geometry().bottom(), edit->y() - 1);
+        EXPECT_GE(label->geometry().bottom(), edit->y() - 5);
+    }
+    EXPECT_EQ(Form2->Fields[45]->objectName(), "Edit30Small");
+}
+
+TEST_F(OptionsWindowTest, FocusMovesThroughTheFieldsInApplicationOrder) {
+    QStringList expected{"CheckBox1", "Button1"};
+    for (const velmora::TMapping& entry : Form2->table()) {
+        expected << QString::fromStdString(entry.Name);
+    }
+    expected << "Button2"
+             << "Button3";
+
+    QStringList chain;
+    QWidget* widget = Form2->CheckBox1;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            chain << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != Form2->CheckBox1 && chain.size() <= expected.size());
+    EXPECT_EQ(chain, expected);
+}
+
+TEST_F(OptionsWindowTest, TypedValueCountsFromTheNextConversion) {
+    Form2->show();
+    type("Edit7Caps", QStringLiteral("J"));
+    EXPECT_EQ(Form2->table()[6].Value, "J");
+    Form2->close(); // the close box only hides the window and keeps the edit
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(field("Edit7Caps")->text(), "J");
+
+    EXPECT_TRUE(convert(QStringLiteral("Жаба")).startsWith("Jaba\n"));
+
+    // An emptied value deletes its key from the text.
+    type("Edit27Small", QString());
+    EXPECT_TRUE(convert(QStringLiteral("път")).startsWith("pt\n"));
+}
+
+TEST_F(OptionsWindowTest, ClickingTheOptionsCaptionDropsOneEmptyLineAboveTheSignature) {
+    const QString input = QStringLiteral("Юлия\n\nЩастие");
+    const QString withOption = convert(input);
+    QTest::mouseClick(Form2->CheckBox1Caption, Qt::LeftButton);
+    EXPECT_FALSE(Form2->CheckBox1->isChecked());
+    const QString withoutOption = convert(input);
+
+    const qsizetype signature = withoutOption.indexOf(QStringLiteral("\nконвертирано с\n"));
+    ASSERT_GT(signature, 0);
+    EXPECT_EQ(withOption, withoutOption.left(signature) + '\n' + withoutOption.mid(signature));
+
+    QTest::mouseClick(Form2->CheckBox1Caption, Qt::LeftButton);
+    EXPECT_TRUE(Form2->CheckBox1->isChecked());
+    EXPECT_EQ(convert(input), withOption);
+}
+
+TEST_F(OptionsWindowTest, SaveWritesTheProfileAndConfirmsIt) {
+    type("Edit7Caps", QStringLiteral("J"));
+    const QString fileName = folder.filePath(QStringLiteral("mine.ini"));
+    saveAs(fileName);
+
+    ASSERT_EQ(recorder.fileDialogs.size(), 1);
+    const velmora::platform::FileDialogOptions& dialog = recorder.fileDialogs.front();
+    EXPECT_EQ(dialog.title, "Запази профил с настройки");
+    EXPECT_EQ(dialog.filterName, "Ini File");
+    EXPECT_EQ(dialog.filterPattern, "*.ini");
+    EXPECT_EQ(dialog.defaultSuffix, "ini");
+    EXPECT_EQ(dialog.initialFolder, QDir::currentPath() + "/profiles");
+    EXPECT_EQ(dialog.proposedName, QString());
+
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(recorder.messages[0].title, "Information");
+    EXPECT_EQ(recorder.messages[0].text, "Записа на Вашия профил приключи успешно !");
+
+    const QList<QByteArray> lines = contents(fileName).split('\n');
+    ASSERT_EQ(lines.size(), 68); // 67 lines, each ended by CR LF
+    EXPECT_EQ(lines[0], "[Mappings]\r");
+    EXPECT_EQ(lines[1], "Edit1Caps=A\r");
+    EXPECT_EQ(lines[7], "Edit7Caps=J\r");
+    EXPECT_EQ(lines[46], "Edit30Small=ya\r");
+    EXPECT_EQ(lines[66], "Edit33Small=yo\r");
+    EXPECT_EQ(lines[67], "");
+
+    // The next save offers the file chosen last.
+    saveAs(QString());
+    EXPECT_EQ(recorder.fileDialogs.back().proposedName, fileName);
+}
+
+TEST_F(OptionsWindowTest, CancellingEitherDialogChangesNothing) {
+    const TMappingTable before = Form2->table();
+    for (QPushButton* button : {Form2->Button1, Form2->Button3}) {
+        SCOPED_TRACE(button->text().toStdString());
+        for (const QString& answer : {QString(), QString("")}) {
+            recorder.nextFileNames << answer;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+    EXPECT_EQ(recorder.fileDialogs.size(), 4);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(Form2->table(), before);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(OptionsWindowTest, OpenShowsTheLoadedValuesAndEmptiesTheMissingOnes) {
+    const QString fileName = folder.filePath(QStringLiteral("partial.ini"));
+    // "\xC4\xE6" is "Дж" in Windows-1251.
+    write(fileName, "[other]\r\nEdit1Caps=X\r\n[mappings]\r\nEDIT7CAPS= J \r\n"
+                    "Edit30Small=q\r\nEdit31Caps=\xC4\xE6\r\n");
+    Form2->show();
+    openFrom(fileName);
+
+    ASSERT_EQ(recorder.fileDialogs.size(), 1);
+    EXPECT_EQ(recorder.fileDialogs[0].title, "Отвори профил с настройки");
+    EXPECT_EQ(recorder.fileDialogs[0].filterName, "Ini File");
+    EXPECT_EQ(recorder.fileDialogs[0].filterPattern, "*.ini");
+    EXPECT_EQ(recorder.fileDialogs[0].defaultSuffix, "ini");
+    EXPECT_EQ(recorder.fileDialogs[0].initialFolder, QDir::currentPath() + "/profiles");
+    EXPECT_EQ(recorder.fileDialogs[0].proposedName, "pers_pro");
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    QStringList expected;
+    for (const velmora::TMapping& entry : TMappingTable()) {
+        const std::string& name = entry.Name;
+        expected << (name == "Edit7Caps"     ? "J"
+                     : name == "Edit30Small" ? "q"
+                     : name == "Edit31Caps"  ? "Дж"
+                                             : "");
+    }
+    EXPECT_EQ(fieldTexts(), expected);
+    EXPECT_EQ(tableValues(), expected);
+    EXPECT_TRUE(convert(QStringLiteral("Жя")).startsWith("Jq\n"));
+
+    // The next showing offers the file chosen last.
+    openFrom(QString());
+    EXPECT_EQ(recorder.fileDialogs.back().proposedName, fileName);
+}
+
+TEST_F(OptionsWindowTest, OpeningAFileThatCannotBeReadChangesNothing) {
+    type("Edit7Caps", QStringLiteral("J"));
+    const QStringList before = tableValues();
+    struct Case {
+        const char* name;
+        QString fileName;
+    };
+    const Case cases[] = {
+        {"missing file", folder.filePath(QStringLiteral("missing.ini"))},
+        {"a folder", folder.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.messages.clear();
+        openFrom(c.fileName);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(recorder.messages[0].title, "Error");
+        EXPECT_TRUE(recorder.messages[0].text.startsWith(
+            "Профилът „" + QDir::toNativeSeparators(c.fileName) + "“ не може да бъде отворен"))
+            << recorder.messages[0].text.toStdString();
+        EXPECT_EQ(tableValues(), before);
+        EXPECT_EQ(fieldTexts(), before);
+    }
+}
+
+TEST_F(OptionsWindowTest, FailedSaveGoesToTheDefaultReportAndTheProgramGoesOn) {
+    struct Case {
+        const char* name;
+        QString fileName;
+    };
+    // Both fail also for root, who is not stopped by a read-only folder.
+    const Case cases[] = {
+        {"folder that does not exist", folder.filePath(QStringLiteral("missing/p.ini"))},
+        {"a folder in the file's place", folder.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.messages.clear();
+        saveAs(c.fileName);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(recorder.messages[0].title, "Velmora v0.1");
+        EXPECT_EQ(recorder.messages[0].text, "Unable to write to " + c.fileName + ".");
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
+
+    // The program goes on: the window still saves.
+    recorder.messages.clear();
+    saveAs(folder.filePath(QStringLiteral("ok.ini")));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Information);
+}
+
+TEST_F(OptionsWindowTest, ValueThatAProfileCannotHoldIsRefusedNamingTheLetter) {
+    const QString fileName = folder.filePath(QStringLiteral("old.ini"));
+    const QByteArray old = "[Mappings]\r\nEdit7Caps=Zh\r\n";
+    write(fileName, old);
+
+    struct Case {
+        const char* name;
+        const char* field;
+        QString value;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"accented Latin letter", "Edit7Caps", QStringLiteral("Ő"), QStringLiteral("„Ő“")},
+        {"emoji", "Edit30Small", QStringLiteral("я🙂"), QStringLiteral("„🙂“")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.messages.clear();
+        const TMappingTable before = Form2->table();
+        // Pasted rather than typed: a key event carries one UTF-16 unit.
+        field(c.field)->selectAll();
+        field(c.field)->insert(c.value);
+        saveAs(fileName);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+        const QString& text = recorder.messages[0].text;
+        EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.field))) << text.toStdString();
+        EXPECT_EQ(contents(fileName), old);
+        Form2->table() = before;
+        Form2->refreshFields();
+    }
+    // A line break would split the value's line; it is named by its code.
+    Form2->table().setValue(0, "A\nB");
+    saveAs(fileName);
+    EXPECT_TRUE(recorder.messages.back().text.contains(QLatin1String("U+000A")))
+        << recorder.messages.back().text.toStdString();
+    EXPECT_EQ(contents(fileName), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.ini"});
+}
+
+} // namespace
