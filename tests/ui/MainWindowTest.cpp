@@ -1,0 +1,243 @@
+#include "WindowsFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+using velmora::platform::MessageKind;
+using velmora::platform::TextBox;
+
+class MainWindowTest : public WindowsFixture {};
+
+TEST_F(MainWindowTest, ConvertWritesTheConversionAndTheSignature) {
+    struct Case {
+        const char* name;
+        bool signatureOption;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"signature option on", true,
+         "Balgariya\nZhABA i Dzhob, 2024!\n\n\nконвертирано с\nVelmora\n"},
+        {"signature option off", false,
+         "Balgariya\nZhABA i Dzhob, 2024!\n\nконвертирано с\nVelmora\n"},
+    };
+    auto* option = child<QCheckBox>(Form2, "CheckBox1");
+    ASSERT_NE(option, nullptr);
+    pasteIntoInput(QStringLiteral("България\nЖАБА и Джоб, 2024!"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        option->setChecked(c.signatureOption);
+        // Twice: each conversion starts again from the input.
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+            EXPECT_EQ(Form1->Output->text(), c.expected);
+        }
+    }
+    EXPECT_EQ(Form1->Input->text(), "България\nЖАБА и Джоб, 2024!");
+    EXPECT_TRUE(recorder.modalDialogs.isEmpty()); // "в нов прозорец" is off
+}
+
+TEST_F(MainWindowTest, InitialInputIsOrdinaryTextAndEmptyInputGivesOnlyTheSignature) {
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_EQ(Form1->Output->text(), "tuk vavedete teksta koyto zhelaete da konvertirate...\n\n\n"
+                                     "конвертирано с\nVelmora\n");
+    Form1->Input->setText(QString());
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_EQ(Form1->Output->text(), "\n\nконвертирано с\nVelmora\n");
+}
+
+TEST_F(MainWindowTest, OutputTakesTypingOnlyUntilTheFirstConversion) {
+    TextBox& output = *Form1->Output;
+    output.setText(QString());
+    QTest::keyClicks(&output, QStringLiteral("ok"));
+    EXPECT_EQ(output.text(), "ok");
+
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const QString converted = output.text();
+    EXPECT_TRUE(output.isReadOnly());
+    QTest::keyClicks(&output, QStringLiteral("typed"));
+    QTest::keyClick(&output, Qt::Key_Delete);
+    QTest::keyClick(&output, Qt::Key_Return);
+    EXPECT_EQ(output.text(), converted);
+
+    // Later conversions still write into it, and it stays read-only.
+    Form1->Input->setText(QStringLiteral("друго"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_TRUE(output.text().startsWith(QStringLiteral("drugo\n")));
+    EXPECT_TRUE(output.isReadOnly());
+}
+
+TEST_F(MainWindowTest, FromClipboardReplacesOnlyTheSelection) {
+    TextBox& input = *Form1->Input;
+    input.setText(QStringLiteral("абвгде"));
+    QTextCursor cursor = input.textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    input.setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
+
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+
+    EXPECT_EQ(input.text(), "абXYде");
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, FromClipboardWithoutTextReportsAndChangesNothing) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"empty clipboard", [&] { clipboard->clear(); }},
+        {"picture only", [&] { clipboard->setImage(picture); }},
+        {"empty text", [&] { clipboard->setText(QString()); }},
+    };
+    const QString before = Form1->Input->text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.messages.clear();
+        c.fill();
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(recorder.messages[0].title, "Error");
+        EXPECT_EQ(recorder.messages[0].text, "Клипборда не съдържа текст!");
+        EXPECT_EQ(Form1->Input->text(), before);
+    }
+}
+
+TEST_F(MainWindowTest, ToClipboardCopiesTheWholeOutputAndLeavesItSelected) {
+    QTest::mouseClick(Form1->Button3, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "тук ще се появи конвертирания текст...");
+
+    // Also once the box is read-only.
+    pasteIntoInput(QStringLiteral("Щастие"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::mouseClick(Form1->Button3, Qt::LeftButton);
+    const QString expected = QStringLiteral("Shtastie\n\n\nконвертирано с\nVelmora\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_EQ(selectedText(*Form1->Output), expected);
+}
+
+TEST_F(MainWindowTest, CtrlASelectsAllInEitherBox) {
+    struct Case {
+        const char* name;
+        TextBox* box;
+        Qt::KeyboardModifiers modifiers;
+    };
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton); // Output is now read-only
+    const Case cases[] = {
+        {"Input, Ctrl", Form1->Input, Qt::ControlModifier},
+        {"Input, Ctrl+Shift", Form1->Input, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Input, Ctrl+Alt", Form1->Input, Qt::ControlModifier | Qt::AltModifier},
+        {"Output, Ctrl", Form1->Output, Qt::ControlModifier},
+        {"Output, Ctrl+Shift", Form1->Output, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->moveCursor(QTextCursor::Start);
+        const QString text = c.box->text();
+        QTest::keyClick(c.box, Qt::Key_A, c.modifiers);
+        EXPECT_EQ(selectedText(*c.box), text);
+        EXPECT_EQ(c.box->text(), text);
+    }
+    // Without Ctrl, A is just a letter.
+    Form1->Input->setText(QString());
+    QTest::keyClick(Form1->Input, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(Form1->Input->text(), "a");
+}
+
+TEST_F(MainWindowTest, MenuItems) {
+    auto* n7 = child<QAction>(Form1, "N7");
+    ASSERT_NE(n7, nullptr);
+    n7->trigger();
+    EXPECT_EQ(recorder.urls, QStringList{"http://" VELMORA_WEBSITE_HOST "/"});
+
+    struct Case {
+        const char* item;
+        QDialog* window;
+    };
+    for (const Case& c : {Case{"N4", Form2}, Case{"N9", Form3}}) {
+        SCOPED_TRACE(c.item);
+        recorder.modalDialogs.clear();
+        child<QAction>(Form1, c.item)->trigger();
+        EXPECT_EQ(recorder.modalDialogs, QList<QDialog*>{c.window});
+        c.window->hide();
+    }
+
+    child<QAction>(Form1, "N2")->trigger();
+    EXPECT_FALSE(Form1->isVisible());
+}
+
+TEST_F(MainWindowTest, MenuHoldsTheItemsUnderTheirMenus) {
+    struct Case {
+        const char* menu;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"N1", {"Изход"}},
+        {"N3", {"Опции"}},
+        {"N5", {"Проверка за нова версия", "За програмата"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* menu = child<QMenu>(Form1, c.menu);
+        ASSERT_NE(menu, nullptr);
+        QStringList items;
+        for (const QAction* action : menu->actions()) {
+            items << action->text();
+        }
+        EXPECT_EQ(items, c.items);
+    }
+}
+
+TEST_F(MainWindowTest, WindowHasFixedSizeNoMaximiseAndButton1FocusedFirst) {
+    EXPECT_EQ(Form1->windowTitle(), "Velmora v0.1");
+    EXPECT_EQ(Form1->centralWidget()->size(), QSize(657, 409));
+    EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
+    EXPECT_FALSE(Form1->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    EXPECT_EQ(Form1->focusWidget(), Form1->Button1);
+    // The keyboard's order, as Tab walks it: widgets that take no Tab focus
+    // (labels, separators) are passed over.
+    QStringList order;
+    QWidget* widget = Form1->Button1;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(Form1)) {
+            order << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != Form1->Button1);
+    EXPECT_EQ(order,
+              (QStringList{"Button1", "CheckBox1", "Button2", "Button3", "Output", "Input"}));
+}
+
+TEST_F(MainWindowTest, ExceptionInAHandlerIsReportedUnderTheTitleAndTheProgramGoesOn) {
+    auto* failing = new QPushButton(Form1);
+    QObject::connect(failing, &QPushButton::clicked, [] {
+        velmora::platform::guarded([] { throw std::runtime_error("Сбой при запис"); });
+    });
+    QTest::mouseClick(failing, Qt::LeftButton);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(recorder.messages[0].title, "Velmora v0.1");
+    EXPECT_EQ(recorder.messages[0].text, "Сбой при запис.");
+
+    pasteIntoInput(QStringLiteral("Юлия"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_TRUE(Form1->Output->text().startsWith(QStringLiteral("Yuliya\n")));
+}
+
+} // namespace
