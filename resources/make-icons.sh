@@ -2,10 +2,11 @@
 # Redraws the committed PNG icons and the Windows ICO from velmora.svg. They are
 # committed so that building needs no SVG renderer (Windows included); run this
 # after changing the SVG and commit the results.
+# shellcheck source=scripts/lib/common.sh
 source "$(dirname "$0")/../scripts/lib/common.sh"
 
 ensure_packages librsvg2-bin icoutils
-cd "$VELMORA_ROOT/resources"
+cd "$VELMORA_ROOT/resources" || exit
 mkdir -p icons
 for size in 16 24 32 48 64 128 256; do
     rsvg-convert --width "$size" --height "$size" velmora.svg --output "icons/velmora-$size.png"

@@ -3,6 +3,7 @@
 # velmora-convert converts a word, and velmora starts and keeps running with
 # its main window (on Qt's offscreen platform) until it is stopped.
 # Usage: deb.sh <build dir> <configuration> <project version> <gui|cli>
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 build="$1"
 config="$2"

@@ -3,6 +3,7 @@
 # software centre read from it: the desktop entry, the AppStream metadata,
 # the icons and the manual page.
 # Usage: install.sh <build dir> <configuration> <gui|cli>
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 build="$1"
 config="$2"
@@ -18,7 +19,7 @@ fi
 
 stage="$tmp/stage"
 cmake --install "$build" --config "$config" --prefix "$stage" >/dev/null
-cd "$stage"
+cd "$stage" || fail "cannot enter $stage"
 
 [[ -x bin/velmora-convert ]] || fail "bin/velmora-convert is not installed"
 

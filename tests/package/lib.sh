@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the packaging checks: skipping when a tool is missing, a temporary
 # folder that goes away on exit, and failing with a message.
 set -euo pipefail
