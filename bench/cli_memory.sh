@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set size) and time of velmora-convert on
+# 100 MB of Bulgarian text, in the shapes that stress streaming: many short
+# lines, CR LF lines, and one line without any line break. cat on the same
+# file is the floor for reading and writing alone. -r reads its whole input
+# by design and is shown for information.
+#   bench/cli_memory.sh [path/to/velmora-convert] [size in bytes]
+# Needs GNU time (Debian package "time").
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+convert="${1:-$root/build/bench/cli/velmora-convert}"
+size="${2:-100000000}"
+target_kb=$((30 * 1024))
+
+if [[ ! -x "$convert" ]]; then
+    echo "velmora-convert not found at $convert" >&2
+    exit 1
+fi
+if [[ ! -x /usr/bin/time ]]; then
+    echo "GNU time is missing: apt-get install time" >&2
+    exit 1
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+sentence="България е държава в Югоизточна Европа. Джобът на ЖАБА е щастлив, а Юлия пише писмо до приятелите си в Щастливец."
+# yes ends by SIGPIPE once head has enough: not a failure here.
+set +o pipefail
+yes "$sentence" | head -c "$size" >"$work/lines.txt"
+yes "$sentence" | sed 's/$/\r/' | head -c "$size" >"$work/crlf.txt"
+yes "$sentence" | tr '\n' ' ' | head -c "$size" >"$work/one-line.txt"
+set -o pipefail
+
+# measure <label> <command...>: peak RSS in KB and seconds, output to /dev/null.
+measure() {
+    local label="$1"
+    shift
+    /usr/bin/time -o "$work/time" -f "%M %e" "$@" >/dev/null
+    local kb seconds
+    read -r kb seconds <"$work/time"
+    local verdict=""
+    if [[ "$label" == velmora-convert* && "$label" != *" -r "* ]]; then
+        if ((kb < target_kb)); then verdict="ok (< 30 MB)"; else verdict="OVER 30 MB TARGET"; fi
+    fi
+    local mbps
+    mbps=$(awk -v s="$size" -v t="$seconds" 'BEGIN { if (t > 0) printf "%.0f", s / t / 1e6; else print "-" }')
+    printf '%-40s %8.1f MB peak RSS %7.2f s %6s MB/s  %s\n' "$label" "$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')" \
+        "$seconds" "$mbps" "$verdict"
+}
+
+echo "input: $((size / 1000000)) MB of Bulgarian text; velmora-convert: $convert"
+for shape in lines crlf one-line; do
+    measure "cat $shape.txt" cat "$work/$shape.txt"
+    measure "velmora-convert $shape.txt" "$convert" "$work/$shape.txt"
+    measure "velmora-convert < $shape.txt (pipe)" sh -c 'cat "$1" | "$2"' sh "$work/$shape.txt" "$convert"
+done
+measure "velmora-convert -s lines.txt" "$convert" -s "$work/lines.txt"
+measure "velmora-convert -r lines.txt (whole input)" "$convert" -r "$work/lines.txt"
