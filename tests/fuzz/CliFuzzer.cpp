@@ -1,0 +1,97 @@
+// fuzz_cli: velmora-convert in-process on arbitrary bytes as standard input,
+// with the built-in table. The first byte picks -s and -r and how many bytes
+// the command reads at a time (small reads cross many chunk borders); the
+// rest is the input. Every value of the built-in table is ASCII, so the bytes
+// that are not valid UTF-8 must come out exactly as they went in, in order.
+
+#include "cli/ConvertCommand.h"
+#include "core/Engine.h"
+#include "core/MappingTable.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+using velmora::fuzz::difference;
+using velmora::fuzz::invalidBytes;
+using velmora::fuzz::quoted;
+
+bool firstLineEndsInCrLf(std::string_view text) {
+    const std::size_t lf = text.find('\n');
+    return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r';
+}
+
+std::string signature(std::string_view converted, std::string_view lineBreak) {
+    std::string text;
+    if (!converted.empty() && converted.back() != '\n') {
+        text += lineBreak;
+    }
+    for (const std::string& line : signatureLines(true)) {
+        text += line;
+        text += lineBreak;
+    }
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const unsigned flags = data[0];
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool signatureOption = (flags & 1) != 0;
+    const bool ready = (flags & 2) != 0;
+    const std::size_t chunkSize = flags >> 2; // 0: the command's default
+
+    std::vector<std::string> args;
+    if (signatureOption) {
+        args.emplace_back("-s");
+    }
+    if (ready) {
+        args.emplace_back("-r");
+    }
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    ConvertCommand command(in, out, err);
+    if (chunkSize != 0) {
+        command.setChunkSize(chunkSize);
+    }
+    const int status = command.run(args);
+    const std::string output = out.str();
+    const std::string context = "flags " + std::to_string(flags) + ", input " + quoted(input);
+
+    FUZZ_CHECK(status == 0 && err.str().empty(),
+               context + "\nstatus " + std::to_string(status) + ", errors " + quoted(err.str()));
+
+    const std::string inputInvalid = invalidBytes(input);
+    if (ready) {
+        // The ready text quotes the input and then its conversion.
+        FUZZ_CHECK(invalidBytes(output) == inputInvalid + inputInvalid,
+                   context + "\ninvalid bytes\n" +
+                       difference(inputInvalid + inputInvalid, invalidBytes(output)));
+        FUZZ_CHECK(input.find('\r') != std::string::npos || output.find(input) != std::string::npos,
+                   context + "\nthe ready text does not quote the input: " + quoted(output));
+        return 0;
+    }
+
+    FUZZ_CHECK(invalidBytes(output) == inputInvalid,
+               context + "\ninvalid bytes\n" + difference(inputInvalid, invalidBytes(output)));
+
+    // Read whole or in pieces, the conversion is that of the whole text.
+    std::string expected = Converter(TMappingTable()).convert(input);
+    if (signatureOption) {
+        expected += signature(expected, firstLineEndsInCrLf(input) ? "\r\n" : "\n");
+    }
+    FUZZ_CHECK(output == expected, context + "\n" + difference(expected, output));
+    return 0;
+}

@@ -1,0 +1,409 @@
+// fuzz_ini: arbitrary bytes as a profile file. Reading any name must not
+// crash and returns what a line can hold; writing the 66 values (drawn from a
+// seed taken from the input) must read back as the reading rules return
+// them, and must leave every line other than those 66 keys' lines as it was.
+
+#include "core/MappingTable.h"
+#include "profile/IniDocument.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+using velmora::fuzz::difference;
+using velmora::fuzz::quoted;
+using velmora::fuzz::Random;
+
+constexpr std::string_view kSection = "Mappings";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::size_t kEntries = TMappingTable::Size;
+
+const std::array<std::string, kEntries>& entryNames() {
+    static const std::array<std::string, kEntries> names = [] {
+        std::array<std::string, kEntries> result;
+        const TMappingTable table;
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            result[i] = table[i].Name;
+        }
+        return result;
+    }();
+    return names;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::size_t> entryIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        if (sameName(name, entryNames()[i])) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string randomCase(std::string_view name, Random& random) {
+    std::string result(name);
+    for (char& c : result) {
+        if (random.chance(50)) {
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : lowerAscii(c);
+        }
+    }
+    return result;
+}
+
+// What reading returns for a value written verbatim.
+std::string asRead(std::string_view written) {
+    std::string_view value = trimBlanks(written);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value.substr(0, IniDocument::MaxValueLength));
+}
+
+// A byte that a value may hold anywhere: no line break, no NUL, and none of
+// the rarer blanks (vertical tab, form feed) whose trimming is the reader's
+// business, not this check's.
+bool valueByte(char c) {
+    return c != '\0' && c != '\r' && c != '\n' && c != '\v' && c != '\f';
+}
+
+char randomValueByte(Random& random) {
+    for (;;) {
+        const char c = static_cast<char>(random.below(256));
+        if (valueByte(c)) {
+            return c;
+        }
+    }
+}
+
+// A value as a user could type it into a field and the profile code would
+// write it: Windows-1251 bytes without line breaks, with the shapes that the
+// reading rules treat specially.
+std::string makeValue(Random& random, std::string_view input, bool& longUsed) {
+    if (random.chance(15)) {
+        return {};
+    }
+    std::string value;
+    if (!longUsed && random.chance(3)) {
+        longUsed = true; // one per input keeps a run fast
+        const std::size_t length = IniDocument::MaxValueLength - 8 + random.below(20);
+        for (std::size_t i = 0; i < length; ++i) {
+            value += random.chance(90) ? static_cast<char>('a' + random.below(26))
+                                       : randomValueByte(random);
+        }
+        return value;
+    }
+    static constexpr std::string_view tricky[] = {
+        "=", "[Mappings]",   "[",    "]",  ";",         "\"",   "'", " ", "\t", "Edit1Caps=x",
+        "#", "\xEF\xBB\xBF", "\"\"", "''", "[mappings", "\x1A",
+    };
+    const std::size_t pieces = 1 + random.below(4);
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        switch (random.below(5)) {
+        case 0:
+            for (std::size_t n = 1 + random.below(8); n > 0; --n) {
+                value += static_cast<char>('a' + random.below(26));
+            }
+            break;
+        case 1: // Windows-1251 Cyrillic letters
+            for (std::size_t n = 1 + random.below(6); n > 0; --n) {
+                value += static_cast<char>(0xC0 + random.below(64));
+            }
+            break;
+        case 2:
+            value += randomValueByte(random);
+            break;
+        case 3:
+            value += tricky[random.below(std::size(tricky))];
+            break;
+        default:
+            if (!input.empty()) {
+                const std::size_t from = random.below(input.size());
+                for (const char c : input.substr(from, 1 + random.below(12))) {
+                    if (valueByte(c)) {
+                        value += c;
+                    }
+                }
+            }
+            break;
+        }
+    }
+    if (random.chance(10)) {
+        const char quote = random.chance(50) ? '"' : '\'';
+        value = quote + value + quote;
+    }
+    if (random.chance(10)) {
+        value = std::string(1 + random.below(2), random.chance(50) ? ' ' : '\t') + value;
+    }
+    if (random.chance(10)) {
+        value += std::string(1 + random.below(2), random.chance(50) ? ' ' : '\t');
+    }
+    return value;
+}
+
+struct RawLine {
+    std::string_view content;
+    std::string_view end; // "\r\n", "\n", "\r", or empty for a last line without one
+};
+
+std::vector<RawLine> splitLines(std::string_view text) {
+    std::vector<RawLine> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t brk = text.find_first_of("\r\n", pos);
+        if (brk == std::string_view::npos) {
+            lines.push_back({text.substr(pos), {}});
+            break;
+        }
+        const std::size_t endLength = text.compare(brk, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back({text.substr(pos, brk - pos), text.substr(brk, endLength)});
+        pos = brk + endLength;
+    }
+    return lines;
+}
+
+std::string describe(const std::vector<RawLine>& lines, std::size_t at) {
+    if (at >= lines.size()) {
+        return "(end)";
+    }
+    return quoted(std::string(lines[at].content) + std::string(lines[at].end));
+}
+
+bool hasSection(const std::vector<RawLine>& lines) {
+    for (const RawLine& line : lines) {
+        const std::string_view text = trimBlanks(line.content);
+        const std::size_t close = text.find(']');
+        if (!text.empty() && text.front() == '[' && close != std::string_view::npos &&
+            sameName(trimBlanks(text.substr(1, close - 1)), kSection)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line of the old document that writing may have replaced: a line naming
+// one of the 66 keys (whichever section it is in; the count check below
+// makes sure only as many went as were in place).
+bool mayBeReplaced(std::string_view content) {
+    const std::size_t equals = content.find('=');
+    return equals != std::string_view::npos &&
+           entryIndex(trimBlanks(content.substr(0, equals))).has_value();
+}
+
+// A line of the new document that writing may have added: "name=value" for one
+// of the 66 names and the value written for it, or the section header when
+// the old document had none. (Every old line equal to such a key line may be
+// replaced, so matching it either way leaves the counts below the same.)
+bool mayBeWritten(std::string_view content, const std::vector<std::string>& values,
+                  bool sectionAdded) {
+    if (sectionAdded && content.size() == kSection.size() + 2 && content.front() == '[' &&
+        content.back() == ']' && sameName(content.substr(1, kSection.size()), kSection)) {
+        return true;
+    }
+    const std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos) {
+        return false;
+    }
+    const auto index = entryIndex(content.substr(0, equals));
+    return index && content.substr(equals + 1) == values[*index];
+}
+
+// The new document must be the old one with some key lines replaced and some
+// key lines (and at most the section header) added: align the two line lists,
+// matching equal lines first. Only a last line without a line end may gain
+// one, when something is added after it.
+void checkOtherLinesKept(std::string_view oldText, std::string_view newText,
+                         const std::vector<std::string>& values, std::size_t keysInPlace) {
+    const std::vector<RawLine> before = splitLines(oldText);
+    const std::vector<RawLine> after = splitLines(newText);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::size_t replaced = 0;
+    std::size_t written = 0;
+    const bool sectionAdded = !hasSection(before);
+    while (i < before.size() || j < after.size()) {
+        if (i < before.size() && j < after.size() && before[i].content == after[j].content &&
+            (before[i].end == after[j].end ||
+             (before[i].end.empty() && i + 1 == before.size() && after[j].end == "\r\n"))) {
+            ++i;
+            ++j;
+        } else if (j < after.size() && mayBeWritten(after[j].content, values, sectionAdded)) {
+            ++j;
+            ++written;
+        } else if (i < before.size() && mayBeReplaced(before[i].content)) {
+            ++i;
+            ++replaced;
+        } else {
+            fuzz::fail(__FILE__, __LINE__, "other lines kept",
+                       "old line " + std::to_string(i) + ": " + describe(before, i) +
+                           "\nnew line " + std::to_string(j) + ": " + describe(after, j) +
+                           "\nold document: " + quoted(oldText) +
+                           "\nnew document: " + quoted(newText));
+        }
+    }
+    const std::size_t expected = kEntries - keysInPlace + (sectionAdded ? 1 : 0);
+    FUZZ_CHECK(written - replaced == expected,
+               "lines added " + std::to_string(written) + ", replaced " + std::to_string(replaced) +
+                   ", keys in place before " + std::to_string(keysInPlace) +
+                   "\nold document: " + quoted(oldText) + "\nnew document: " + quoted(newText));
+}
+
+void checkReadsAnyName(const IniDocument& document, std::string_view input, Random& random) {
+    for (int round = 0; round < 8; ++round) {
+        const auto pick = [&](std::string_view usual) -> std::string {
+            switch (random.below(4)) {
+            case 0:
+                return std::string(usual);
+            case 1:
+                return {};
+            default:
+                return input.empty() ? std::string()
+                                     : std::string(input.substr(random.below(input.size()),
+                                                                random.below(16)));
+            }
+        };
+        const std::string section = pick(kSection);
+        const std::string key = pick(entryNames()[random.below(kEntries)]);
+        const std::string value = document.readString(section, key, "\x01");
+        if (value == "\x01") {
+            continue;
+        }
+        FUZZ_CHECK(value.size() <= IniDocument::MaxValueLength &&
+                       value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
+                   "section " + quoted(section) + ", key " + quoted(key) + ": " + quoted(value));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    Random random(fuzz::hashBytes(input));
+    const IniDocument original(input);
+
+    checkReadsAnyName(original, input, random);
+
+    // Which keys the file holds. Profiles read all 66 in one pass; the
+    // single read must agree (a present key reads the same whatever the
+    // fallback, a missing one reads each fallback).
+    const std::vector<std::string_view> nameViews(entryNames().begin(), entryNames().end());
+    const auto present = original.readStrings(kSection, nameViews);
+    std::size_t keysInPlace = 0;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        keysInPlace += present[i] ? 1 : 0;
+    }
+    for (int round = 0; round < 6; ++round) {
+        const std::size_t i = random.below(kEntries);
+        const std::string name = randomCase(entryNames()[i], random);
+        const std::string first = original.readString(kSection, name, "\x01");
+        const std::string second = original.readString(kSection, name, "\x02");
+        const bool found = first != "\x01" || second != "\x02";
+        FUZZ_CHECK(found == present[i].has_value() && (!found || first == *present[i]),
+                   name + ": readString " + quoted(first) + ", readStrings " +
+                       (present[i] ? quoted(*present[i]) : "none"));
+    }
+
+    bool longUsed = false;
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        values.push_back(makeValue(random, input, longUsed));
+    }
+    // The profile code writes the exact names; other spellings must find the
+    // same lines.
+    const bool exactNames = random.chance(75);
+    const std::string section = exactNames ? std::string(kSection) : randomCase(kSection, random);
+    std::vector<std::string> names;
+    for (const std::string& name : entryNames()) {
+        names.push_back(exactNames ? name : randomCase(name, random));
+    }
+
+    std::vector<IniDocument::Entry> entries;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        entries.push_back({names[i], values[i]});
+    }
+    IniDocument written(input);
+    written.writeStrings(section, entries);
+
+    std::vector<std::string> readNames;
+    for (const std::string& name : names) {
+        readNames.push_back(randomCase(name, random));
+    }
+    const std::vector<std::string_view> readNameViews(readNames.begin(), readNames.end());
+    const auto readBack = written.readStrings(randomCase(kSection, random), readNameViews);
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        const std::string expected = asRead(values[i]);
+        FUZZ_CHECK(readBack[i] == expected,
+                   entryNames()[i] + " written as " + quoted(values[i]) + "\n" +
+                       difference(expected, readBack[i].value_or("(none)")) +
+                       "\ndocument: " + quoted(written.bytes()));
+    }
+    for (int round = 0; round < 6; ++round) {
+        const std::size_t i = random.below(kEntries);
+        const std::string read =
+            written.readString(randomCase(kSection, random), readNames[i], "\x01");
+        FUZZ_CHECK(read == asRead(values[i]), entryNames()[i] + " written as " + quoted(values[i]) +
+                                                  "\n" + difference(asRead(values[i]), read));
+    }
+
+    FUZZ_CHECK(written.bytes().starts_with(kUtf8Bom) == input.starts_with(kUtf8Bom),
+               "byte order mark: " + quoted(written.bytes()));
+    const std::size_t skip = input.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    checkOtherLinesKept(std::string_view(input).substr(skip),
+                        std::string_view(written.bytes()).substr(skip), values, keysInPlace);
+
+    // One write at a time gives the same document (it costs 66 passes, so
+    // only for some inputs).
+    if (random.chance(25)) {
+        IniDocument single(input);
+        for (std::size_t i = 0; i < kEntries; ++i) {
+            single.writeString(section, names[i], values[i]);
+        }
+        FUZZ_CHECK(single.bytes() == written.bytes(),
+                   "writeString one by one against writeStrings\n" +
+                       difference(written.bytes(), single.bytes()));
+    }
+
+    // Saving the same values again changes nothing.
+    IniDocument again(written.bytes());
+    again.writeStrings(section, entries);
+    FUZZ_CHECK(again.bytes() == written.bytes(),
+               "second save\n" + difference(written.bytes(), again.bytes()));
+    return 0;
+}
