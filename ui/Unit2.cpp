@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -192,8 +194,15 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     CheckBox1Caption->setObjectName(QStringLiteral("CheckBox1Caption"));
     CheckBox1Caption->setWordWrap(true);
     CheckBox1Caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int captionLeft = 8 + 20;
-    CheckBox1Caption->setGeometry(captionLeft, 320, 8 + 217 - captionLeft, 25);
+    const QStyle* style = CheckBox1->style();
+    const int captionLeft = 8 + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, CheckBox1) +
+                            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, CheckBox1);
+    const int captionWidth = 8 + 217 - captionLeft;
+    // Two lines of a stand-in font can need a pixel or two more than the
+    // box's 25; the window's bottom edge is the limit.
+    const int captionHeight =
+        std::clamp(CheckBox1Caption->heightForWidth(captionWidth), 25, height() - 320);
+    CheckBox1Caption->setGeometry(captionLeft, 320, captionWidth, captionHeight);
     CheckBox1Caption->installEventFilter(this);
 
     Button3 = createButton(this, QStringLiteral("Button3"), QStringLiteral("Отвори"), 280);

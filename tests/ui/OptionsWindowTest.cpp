@@ -120,6 +120,18 @@ TEST_F(OptionsWindowTest, WindowLayout) {
     EXPECT_EQ(Form2->Button3->text(), "Отвори");
     EXPECT_TRUE(Form2->CheckBox1->isChecked());
     EXPECT_EQ(Form2->CheckBox1Caption->text(), "добавяй 'Velmora' след конвертирания текст");
+
+    // The texts must be readable in their fixed boxes.
+    for (const QLabel* label :
+         {Form2->StaticText1, Form2->StaticText2, Form2->StaticText3, Form2->StaticText4}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QRect ink = QFontMetrics(label->font()).tightBoundingRect(label->text());
+        EXPECT_LE(ink.width(), label->width() + 1); // the ink's box is rounded outwards
+    }
+    for (const QLabel* wrapped : {Form2->Label2, Form2->CheckBox1Caption}) {
+        SCOPED_TRACE(wrapped->objectName().toStdString());
+        EXPECT_LE(wrapped->heightForWidth(wrapped->width()), wrapped->height());
+    }
 }
 
 TEST_F(OptionsWindowTest, EachEntryIsAFieldNamedAfterItWithItsKeyAbove) {
