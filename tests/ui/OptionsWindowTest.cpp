@@ -205,7 +205,8 @@ TEST_F(OptionsWindowTest, ClickingTheOptionsCaptionDropsOneEmptyLineAboveTheSign
 
 TEST_F(OptionsWindowTest, SaveWritesTheProfileAndConfirmsIt) {
     type("Edit7Caps", QStringLiteral("J"));
-    const QString fileName = folder.filePath(QStringLiteral("mine.ini"));
+    // A name outside ASCII must reach the file of that name.
+    const QString fileName = folder.filePath(QStringLiteral("моят профил.ini"));
     saveAs(fileName);
 
     ASSERT_EQ(recorder.fileDialogs.size(), 1);
@@ -318,7 +319,7 @@ TEST_F(OptionsWindowTest, FailedSaveGoesToTheDefaultReportAndTheProgramGoesOn) {
     };
     // Both fail also for root, who is not stopped by a read-only folder.
     const Case cases[] = {
-        {"folder that does not exist", folder.filePath(QStringLiteral("missing/p.ini"))},
+        {"folder that does not exist", folder.filePath(QStringLiteral("липсва/p.ini"))},
         {"a folder in the file's place", folder.path()},
     };
     for (const Case& c : cases) {
@@ -330,7 +331,7 @@ TEST_F(OptionsWindowTest, FailedSaveGoesToTheDefaultReportAndTheProgramGoesOn) {
         EXPECT_EQ(recorder.messages[0].title, "Velmora v0.1");
         EXPECT_EQ(recorder.messages[0].text, "Unable to write to " + c.fileName + ".");
     }
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("липсва"))));
 
     // The program goes on: the window still saves.
     recorder.messages.clear();
