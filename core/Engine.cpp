@@ -8,6 +8,11 @@
 #include <cstring>
 #include <variant>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define VELMORA_ENGINE_SSE2 1
+#endif
+
 namespace velmora {
 
 namespace {
@@ -44,8 +49,17 @@ using RangeSet = std::bitset<kRangeSize>;
 // algorithm would.
 constexpr std::size_t kImageLimit = 4096;
 
-// Images up to this many bytes are written by one fixed-size store.
+// The fast pass writes every unit of text by one 8-byte store from a table
+// of images padded to 8 bytes, and moves on by the image's length. Indexes: a
+// byte of its own at its value, a key character (lead byte 0xD0 or 0xD1) at
+// kUnitPair + its index, and the second byte of a key character at
+// kUnitNothing, whose image is empty.
 constexpr std::size_t kShortImage = 8;
+constexpr std::size_t kUnitPair = 0x100;
+constexpr std::size_t kUnitNothing = 0x180;
+constexpr std::size_t kUnitCount = kUnitNothing + 1;
+// The input bytes of one step of the fast pass (which may take one more).
+constexpr std::size_t kStep = 16;
 // The output buffer is grown in blocks of at most this many input bytes, so
 // that the bytes the growing zero-fills are still in cache when written.
 constexpr std::size_t kBlock = 16 * 1024;
@@ -176,6 +190,32 @@ void replaceAllAppend(std::basic_string_view<typename String::value_type> text, 
     out.append(text, pos);
 }
 
+// Where key occurs in text from pos on. Rather than the key's first byte,
+// which for a Cyrillic key is one of the two lead bytes that half of
+// Bulgarian text consists of, the search looks for its second byte.
+std::size_t findKey(std::string_view text, std::string_view key, std::size_t pos) {
+    if (key.size() < 2) {
+        return text.find(key, pos);
+    }
+    if (text.size() < key.size() || pos > text.size() - key.size()) {
+        return text.npos;
+    }
+    const char* const begin = text.data();
+    const char* const last = begin + text.size() - key.size(); // the last start
+    for (const char* start = begin + pos; start <= last;) {
+        const auto* hit =
+            static_cast<const char*>(std::memchr(start + 1, key[1], std::size_t(last - start) + 1));
+        if (hit == nullptr) {
+            break;
+        }
+        if (hit[-1] == key[0] && std::memcmp(hit + 1, key.data() + 2, key.size() - 2) == 0) {
+            return std::size_t(hit - 1 - begin);
+        }
+        start = hit;
+    }
+    return text.npos;
+}
+
 std::uint64_t load8(const void* p) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
@@ -203,12 +243,12 @@ struct Substitution {
     std::array<std::u32string, kRangeSize> images;
     RangeSet deferred;
 
-    // The images in UTF-8; when every image is short, also as words for the
-    // fixed-size store, and the largest length.
+    // The images in UTF-8; when every image is short, also the unit table of
+    // the fast pass (see kUnitPair), and the largest length.
     std::array<std::string, kRangeSize> bytes;
     bool allShort = false;
-    std::array<std::uint64_t, kRangeSize> words{};
-    std::array<std::uint8_t, kRangeSize> lengths{};
+    std::array<std::uint64_t, kUnitCount> unitBytes{};
+    std::array<std::uint64_t, kUnitCount> unitLengths{};
     std::size_t longest = 0;
 
     Substitution() {
@@ -302,14 +342,15 @@ struct Substitution {
 
     void finish() {
         allShort = deferred.none();
+        for (std::size_t b = 0; b < 0x100; ++b) {
+            setUnit(b, std::string(1, char(b)));
+        }
+        setUnit(kUnitNothing, "");
         for (std::size_t i = 0; i < kRangeSize; ++i) {
             bytes[i] = encode(images[i]);
             longest = std::max(longest, bytes[i].size());
             if (bytes[i].size() <= kShortImage) {
-                char word[8] = {};
-                std::memcpy(word, bytes[i].data(), bytes[i].size());
-                std::memcpy(&words[i], word, 8);
-                lengths[i] = std::uint8_t(bytes[i].size());
+                setUnit(kUnitPair + i, bytes[i]);
             } else {
                 allShort = false;
             }
@@ -332,48 +373,103 @@ struct Substitution {
         }
     }
 
+    void setUnit(std::size_t index, const std::string& image) {
+        std::memcpy(&unitBytes[index], image.data(), image.size());
+        unitLengths[index] = image.size();
+    }
+
+    // Writes a unit's image at w by one 8-byte store; returns the next w.
+    char* put(char* w, std::size_t index) const {
+        store8(w, unitBytes[index]);
+        return w + unitLengths[index];
+    }
+
     void applyShort(std::string_view text, std::string& out) const {
-        const unsigned char* p = bytesOf(text);
-        const unsigned char* const end = p + text.size();
+        const unsigned char* const begin = bytesOf(text);
+        const unsigned char* const end = begin + text.size();
+        const unsigned char* p = begin;
         std::size_t written = out.size();
-        out.reserve(written + bound(text.size() + 8) + kSlack);
+        out.reserve(written + bound(text.size() + kStep + 1) + kSlack);
         while (p < end) {
             const unsigned char* const blockEnd =
                 p + std::min<std::size_t>(std::size_t(end - p), kBlock);
-            // A block may consume up to 7 bytes past its end (an ASCII word).
-            out.resize(written + bound(std::size_t(blockEnd - p) + 8) + kSlack);
+            // A step that starts before the block's end may go past it.
+            out.resize(written + bound(std::size_t(blockEnd - p) + kStep + 1) + kSlack);
             char* const start = out.data() + written;
             char* w = start;
             while (p < blockEnd) {
+#ifdef VELMORA_ENGINE_SSE2
+                // The step looks at the byte before and the byte after.
+                if (p > begin && end - p > std::ptrdiff_t(kStep)) {
+                    w = step16(p, w);
+                    continue;
+                }
+#endif
                 const unsigned char b = *p;
-                if (b < 0x80) {
-                    if (end - p >= 8) {
-                        const std::uint64_t word = load8(p);
-                        const std::uint64_t high = word & 0x8080808080808080u;
-                        store8(w, word);
-                        const int ascii = high == 0 ? 8 : asciiBytes(high);
-                        p += ascii;
-                        w += ascii;
-                    } else {
-                        *w++ = char(b);
-                        ++p;
-                    }
-                    continue;
-                }
-                if ((b & 0xFE) == 0xD0 && p + 1 < end && isContinuation(p[1])) {
-                    const std::size_t index = ((b & 1u) << 6) | (p[1] & 0x3Fu);
-                    store8(w, words[index]);
-                    w += lengths[index];
+                if (b < 0x80 && end - p >= 8) {
+                    const std::uint64_t word = load8(p);
+                    const std::uint64_t high = word & 0x8080808080808080u;
+                    store8(w, word);
+                    const int ascii = high == 0 ? 8 : asciiBytes(high);
+                    p += ascii;
+                    w += ascii;
+                } else if ((b & 0xFE) == 0xD0 && p + 1 < end && isContinuation(p[1])) {
+                    w = put(w, kUnitPair + (((b & 1u) << 6) | (p[1] & 0x3Fu)));
                     p += 2;
-                    continue;
+                } else {
+                    *w++ = char(b);
+                    ++p;
                 }
-                *w++ = char(b);
-                ++p;
             }
             written += std::size_t(w - start);
             out.resize(written);
         }
     }
+
+#ifdef VELMORA_ENGINE_SSE2
+    // Sixteen bytes at p (p[-1] and p[16] readable) without a branch per
+    // character: each byte is classified at once as the first byte of a key
+    // character, its second byte (which writes nothing), or a byte of its own,
+    // and turned into an index of the unit table. A key character that starts
+    // in the last byte is taken whole, so p moves on by 16 or 17.
+    char* step16(const unsigned char*& p, char* w) const {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(x) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+            p += kStep;
+            return w + kStep;
+        }
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+        const __m128i leadBits = _mm_set1_epi8(char(0xFE));
+        const __m128i lead = _mm_set1_epi8(char(0xD0));
+        const __m128i continuationBits = _mm_set1_epi8(char(0xC0));
+        const __m128i continuation = _mm_set1_epi8(char(0x80));
+        const __m128i one = _mm_set1_epi8(1);
+        auto is = [](__m128i v, __m128i bits, __m128i value) {
+            return _mm_cmpeq_epi8(_mm_and_si128(v, bits), value);
+        };
+        const __m128i first =
+            _mm_and_si128(is(x, leadBits, lead), is(next, continuationBits, continuation));
+        const __m128i second =
+            _mm_and_si128(is(x, continuationBits, continuation), is(previous, leadBits, lead));
+        // The bits shifted across byte lanes are masked off.
+        const __m128i pair = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), _mm_set1_epi8(0x40)),
+                                          _mm_and_si128(next, _mm_set1_epi8(0x3F)));
+        const __m128i own =
+            _mm_or_si128(_mm_andnot_si128(second, x), _mm_and_si128(second, continuation));
+        const __m128i low = _mm_or_si128(_mm_and_si128(first, pair), _mm_andnot_si128(first, own));
+        const __m128i high = _mm_and_si128(_mm_or_si128(first, second), one);
+        alignas(16) std::uint16_t index[kStep];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
+        _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
+        for (std::size_t i = 0; i < kStep; ++i) {
+            w = put(w, index[i]);
+        }
+        p += kStep + ((_mm_movemask_epi8(first) >> (kStep - 1)) & 1);
+        return w;
+    }
+#endif
 
     void applyGeneral(std::string_view text, std::string& out) const {
         const unsigned char* const begin = bytesOf(text);
@@ -443,7 +539,7 @@ struct Converter::Plan {
     std::size_t sizeHint(std::size_t n) const {
         if (stages.size() == 1) {
             if (const auto* substitution = std::get_if<Substitution>(&stages.front())) {
-                return substitution->bound(n + 8) + kSlack;
+                return substitution->bound(n + kStep + 1) + kSlack;
             }
         }
         return n + n / 4 + kSlack;
@@ -527,20 +623,30 @@ Converter::Converter(const TMappingTable& table) {
 // too: then matching bytes is matching characters, and a deletion joins whole
 // characters only.
 void Converter::Plan::convertValid(std::string_view text, std::string& out) const {
-    std::string current(text);
-    std::string next;
+    std::string_view current = text;
+    std::string buffers[2];
+    int filled = 0;
     for (const auto& stage : stages) {
+        std::string& next = buffers[filled];
         next.clear();
         if (const auto* substitution = std::get_if<Substitution>(&stage)) {
             substitution->apply(current, next);
         } else {
             const auto& replacement = std::get<Replacement>(stage);
-            if (current.find(replacement.key) == current.npos) {
+            std::size_t hit = findKey(current, replacement.key, 0);
+            if (hit == current.npos) {
                 continue;
             }
-            replaceAllAppend<std::string>(current, replacement.key, replacement.value, next);
+            std::size_t pos = 0;
+            for (; hit != current.npos; hit = findKey(current, replacement.key, pos)) {
+                next.append(current, pos, hit - pos);
+                next += replacement.value;
+                pos = hit + replacement.key.size();
+            }
+            next.append(current, pos);
         }
-        current.swap(next);
+        current = next;
+        filled ^= 1;
     }
     out += current;
 }
@@ -584,17 +690,16 @@ void Converter::Plan::convert(std::string_view text, std::string& out) const {
     const unsigned char* p = begin;
     while (p < end) {
         const unsigned char* runStart = p;
-        int length = 0;
         while (p < end) {
-            if (*p < 0x80) {
+            if (end - p >= 8 && (load8(p) & 0x8080808080808080u) == 0) {
+                p += 8;
+            } else if (*p < 0x80) {
                 ++p;
-                continue;
-            }
-            length = unitAt(p, end);
-            if (length <= 0) {
+            } else if (const int length = unitAt(p, end); length > 0) {
+                p += length;
+            } else {
                 break;
             }
-            p += length;
         }
         if (p > runStart) {
             convertValid(text.substr(std::size_t(runStart - begin), std::size_t(p - runStart)),

@@ -326,6 +326,19 @@ TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
     }
 }
 
+// Long enough for the fast pass's blocks and steps to end anywhere.
+TEST_F(RandomTables, ConvertsLongTexts) {
+    for (int t = 0; t < 4; ++t) {
+        const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        std::string text;
+        while (text.size() < 40000) {
+            text += randomText(40);
+        }
+        ASSERT_EQ(Converter(table).convert(text), velmora::reference::convertEscaped(text, table))
+            << "table " << t;
+    }
+}
+
 TEST_F(RandomTables, AgreesOnSafeCuts) {
     for (int t = 0; t < 100; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();

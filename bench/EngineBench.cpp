@@ -1,0 +1,359 @@
+// The conversion engine against its peers, on one sizeable Bulgarian text:
+//   Fast*         the compiled converter (core/Engine.h)
+//   Reference     the literal algorithm, 66 replace-alls (tests/core/ReferenceEngine.h)
+//   Icu*          ICU's "Bulgarian-Latin/BGN" transliterator
+//   Copy          memcpy into a preallocated buffer: the limit
+// Every rate counts the bytes of the same UTF-8 input text, so the rates
+// compare directly. After the run the ratios are printed.
+//
+// The text is made of the words of the Bulgarian hunspell dictionary
+// (Debian's hunspell-bg) in random sentences; without it, of random words.
+
+#include "core/Cp1251.h"
+#include "core/Engine.h"
+#include "core/MappingTable.h"
+#include "tests/core/ReferenceEngine.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+#include <vector>
+
+namespace {
+
+using velmora::Converter;
+using velmora::TMappingTable;
+
+constexpr std::size_t kTextSize = 8 << 20;
+const char* const kDictionary = "/usr/share/hunspell/bg_BG.dic";
+const char* const kAffixes = "/usr/share/hunspell/bg_BG.aff";
+
+std::string readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+bool isValidUtf8(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, text.data(), int32_t(text.size()), &status);
+    return status != U_INVALID_CHAR_FOUND;
+}
+
+// The dictionary's words, in UTF-8. The affix file names the encoding
+// (SET UTF-8 in current packages; older ones used Windows-1251).
+std::vector<std::string> dictionaryWords() {
+    std::string dictionary = readFile(kDictionary);
+    if (dictionary.empty()) {
+        return {};
+    }
+    const std::string affixes = readFile(kAffixes);
+    const bool utf8 = affixes.find("SET UTF-8") != std::string::npos ||
+                      (affixes.find("SET ") == std::string::npos && isValidUtf8(dictionary));
+    if (!utf8) {
+        dictionary = velmora::cp1251ToUtf8(dictionary);
+    }
+    std::vector<std::string> words;
+    std::istringstream lines(dictionary);
+    std::string line;
+    std::getline(lines, line); // the word count
+    while (std::getline(lines, line)) {
+        line = line.substr(0, line.find_first_of("/\t\r "));
+        if (!line.empty()) {
+            words.push_back(line);
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> randomWords(std::mt19937& random) {
+    const TMappingTable table;
+    std::vector<std::string> words(20000);
+    for (auto& word : words) {
+        for (std::size_t n = 2 + random() % 9; n > 0; --n) {
+            word += table[30 + random() % 30].Key; // the small letters
+        }
+    }
+    return words;
+}
+
+// A capital for a small Cyrillic letter at the start of a word.
+void capitalize(std::string& word) {
+    auto* b = reinterpret_cast<unsigned char*>(word.data());
+    if (word.size() >= 2 && b[0] == 0xD0 && b[1] >= 0xB0) {
+        b[1] -= 0x20; // а..п
+    } else if (word.size() >= 2 && b[0] == 0xD1 && b[1] >= 0x80 && b[1] <= 0x8F) {
+        b[0] = 0xD0; // р..я
+        b[1] += 0x20;
+    }
+}
+
+struct Corpus {
+    std::string text;
+    std::string source;
+};
+
+const Corpus& corpus() {
+    static const Corpus corpus = [] {
+        std::mt19937 random(1251);
+        Corpus result;
+        std::vector<std::string> words = dictionaryWords();
+        result.source = words.empty() ? "random words (no " + std::string(kDictionary) + ")"
+                                      : std::to_string(words.size()) + " words of " + kDictionary;
+        if (words.empty()) {
+            words = randomWords(random);
+        }
+        std::string& text = result.text;
+        text.reserve(kTextSize + 256);
+        while (text.size() < kTextSize) {
+            const std::size_t count = 4 + random() % 11;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::string word = words[random() % words.size()];
+                if (i == 0) {
+                    capitalize(word);
+                }
+                text += word;
+                if (i + 1 < count) {
+                    text += random() % 10 == 0 ? ", " : " ";
+                }
+            }
+            static const char* const kEnds[] = {". ", ". ", ". ", "? ", "! ", ".\n"};
+            text += kEnds[random() % std::size(kEnds)];
+        }
+        return result;
+    }();
+    return corpus;
+}
+
+void setRate(benchmark::State& state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(corpus().text.size()));
+}
+
+// Into an output buffer that is reused, as memcpy gets a preallocated one.
+void Fast(benchmark::State& state) {
+    const std::string& text = corpus().text;
+    const Converter converter{TMappingTable()};
+    std::string out;
+    out.reserve(converter.outputSizeHint(text.size()));
+    for (auto _ : state) {
+        out.clear();
+        converter.convertAppend(text, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    setRate(state);
+}
+
+// A new output string every time, as the window's conversion makes one.
+void FastNewString(benchmark::State& state) {
+    const std::string& text = corpus().text;
+    const Converter converter{TMappingTable()};
+    for (auto _ : state) {
+        std::string out = converter.convert(text);
+        benchmark::DoNotOptimize(out.data());
+    }
+    setRate(state);
+}
+
+// Combinations in effect (their letters mapped to themselves): the
+// substitution pass plus six replace-alls.
+void FastCombinations(benchmark::State& state) {
+    const std::string& text = corpus().text;
+    TMappingTable table;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        for (const char* letter : {"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"}) {
+            if (table[i].Key == letter) {
+                table.setValue(i, letter);
+            }
+        }
+    }
+    const Converter converter(table);
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        converter.convertAppend(text, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    setRate(state);
+}
+
+void Reference(benchmark::State& state) {
+    const std::string& text = corpus().text;
+    const TMappingTable table;
+    for (auto _ : state) {
+        std::string out = velmora::reference::convert(text, table);
+        benchmark::DoNotOptimize(out.data());
+    }
+    setRate(state);
+}
+
+std::unique_ptr<icu::Transliterator> bulgarianLatin() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> transliterator(
+        icu::Transliterator::createInstance("Bulgarian-Latin/BGN", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    return transliterator;
+}
+
+// The text's lines, each a piece of ICU's work: transliterating a text in
+// place moves its rest at every replacement that changes the length, so one
+// multi-megabyte string would take time quadratic in its length.
+std::vector<std::string_view> lines(const std::string& text) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1);
+        result.push_back(std::string_view(text).substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+// ICU works on UTF-16: the conversion from and back to UTF-8 is part of the
+// job when the text is UTF-8, as ours is.
+void IcuWithUtf8(benchmark::State& state) {
+    const std::vector<std::string_view> pieces = lines(corpus().text);
+    const auto transliterator = bulgarianLatin();
+    if (!transliterator) {
+        state.SkipWithError("ICU has no Bulgarian-Latin/BGN");
+        return;
+    }
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        for (const std::string_view piece : pieces) {
+            icu::UnicodeString unicode =
+                icu::UnicodeString::fromUTF8(icu::StringPiece(piece.data(), int32_t(piece.size())));
+            transliterator->transliterate(unicode);
+            unicode.toUTF8String(out);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    setRate(state);
+}
+
+// The transliteration alone, on UTF-16 text (plus a copy of each line, since
+// ICU transliterates in place).
+void IcuUtf16Only(benchmark::State& state) {
+    std::vector<icu::UnicodeString> sources;
+    for (const std::string_view piece : lines(corpus().text)) {
+        sources.push_back(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(piece.data(), int32_t(piece.size()))));
+    }
+    const auto transliterator = bulgarianLatin();
+    if (!transliterator) {
+        state.SkipWithError("ICU has no Bulgarian-Latin/BGN");
+        return;
+    }
+    for (auto _ : state) {
+        for (const auto& source : sources) {
+            icu::UnicodeString unicode(source);
+            transliterator->transliterate(unicode);
+            benchmark::DoNotOptimize(unicode.getBuffer());
+        }
+    }
+    setRate(state);
+}
+
+void Copy(benchmark::State& state) {
+    const std::string& text = corpus().text;
+    std::string out(text.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(out.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    setRate(state);
+}
+
+// What the window pays per conversion before converting.
+void BuildConverter(benchmark::State& state) {
+    const TMappingTable table;
+    for (auto _ : state) {
+        const Converter converter(table);
+        benchmark::DoNotOptimize(&converter);
+    }
+}
+
+BENCHMARK(Fast)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastNewString)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastCombinations)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(IcuWithUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(IcuUtf16Only)->Unit(benchmark::kMillisecond);
+BENCHMARK(Copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildConverter)->Unit(benchmark::kMicrosecond);
+
+// Shows the runs as usual and keeps each benchmark's rate for the ratios.
+class RateRecorder : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> rates;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (run.error_occurred || rate == run.counters.end()) {
+                continue;
+            }
+            // With repetitions, the median stands for the benchmark.
+            if (run.aggregate_name.empty() || run.aggregate_name == "median") {
+                rates[run.run_name.function_name] = rate->second.value;
+            }
+        }
+    }
+};
+
+void printRatio(const RateRecorder& recorder, const char* name, const char* numerator,
+                const char* denominator, const char* goal) {
+    const auto a = recorder.rates.find(numerator);
+    const auto b = recorder.rates.find(denominator);
+    if (a == recorder.rates.end() || b == recorder.rates.end() || b->second <= 0) {
+        return;
+    }
+    std::printf("  %-28s %8.1fx   (%s)\n", name, a->second / b->second, goal);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    const Corpus& text = corpus();
+    std::printf("Text: %.1f MiB of UTF-8 from %s\n", double(text.text.size()) / (1 << 20),
+                text.source.c_str());
+    const std::string sample = text.text.substr(0, 160);
+    std::printf("  starts: %s\n  fast:   %s\n", sample.c_str(),
+                Converter(TMappingTable()).convert(sample).c_str());
+    std::fflush(stdout);
+
+    RateRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+
+    std::cout.flush();
+    std::printf("\nRatios of throughput (bytes of UTF-8 input per second):\n");
+    printRatio(recorder, "Fast / IcuWithUtf8", "Fast", "IcuWithUtf8", "goal: at least 40x");
+    printRatio(recorder, "Fast / IcuUtf16Only", "Fast", "IcuUtf16Only", "ICU without conversions");
+    printRatio(recorder, "Fast / Reference", "Fast", "Reference", "the literal algorithm");
+    printRatio(recorder, "Copy / Fast", "Copy", "Fast", "goal: within 8x");
+    printRatio(recorder, "Copy / FastNewString", "Copy", "FastNewString", "with a new string");
+    printRatio(recorder, "Copy / FastCombinations", "Copy", "FastCombinations",
+               "combinations in effect");
+    return 0;
+}
