@@ -73,9 +73,10 @@ void setTextColor(QLabel* label, const QColor& color) {
 }
 
 void makeLink(QLabel* label) {
-    // The system's colour of an active title bar's highlight, as a link
-    // should look on whatever theme the desktop uses.
-    setTextColor(label, label->palette().color(QPalette::Active, QPalette::Highlight));
+    // The window was drawn with the active title bar's blue for its links;
+    // the theme's link colour is that blue today and stays readable on a
+    // dark theme, where a fixed navy would not.
+    setTextColor(label, label->palette().color(QPalette::Active, QPalette::Link));
     label->setCursor(Qt::PointingHandCursor);
 }
 
