@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -36,7 +37,12 @@ namespace {
 using velmora::Converter;
 using velmora::TMappingTable;
 
-constexpr std::size_t kTextSize = 8 << 20;
+// The text's size: 8 MiB unless VELMORA_BENCH_MIB says otherwise.
+std::size_t textSize() {
+    const char* mib = std::getenv("VELMORA_BENCH_MIB");
+    const long value = mib != nullptr ? std::strtol(mib, nullptr, 10) : 0;
+    return std::size_t(value > 0 ? value : 8) << 20;
+}
 const char* const kDictionary = "/usr/share/hunspell/bg_BG.dic";
 const char* const kAffixes = "/usr/share/hunspell/bg_BG.aff";
 
@@ -116,8 +122,9 @@ const Corpus& corpus() {
             words = randomWords(random);
         }
         std::string& text = result.text;
-        text.reserve(kTextSize + 256);
-        while (text.size() < kTextSize) {
+        const std::size_t size = textSize();
+        text.reserve(size + 256);
+        while (text.size() < size) {
             const std::size_t count = 4 + random() % 11;
             for (std::size_t i = 0; i < count; ++i) {
                 std::string word = words[random() % words.size()];
@@ -335,9 +342,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Corpus& text = corpus();
-    std::printf("Text: %.1f MiB of UTF-8 from %s\n", double(text.text.size()) / (1 << 20),
-                text.source.c_str());
-    const std::string sample = text.text.substr(0, 160);
+    std::printf("Text: %.1f MiB of UTF-8 in %zu lines, from %s\n",
+                double(text.text.size()) / (1 << 20), lines(text.text).size(), text.source.c_str());
+    const std::string sample = text.text.substr(0, text.text.rfind(' ', 160));
     std::printf("  starts: %s\n  fast:   %s\n", sample.c_str(),
                 Converter(TMappingTable()).convert(sample).c_str());
     std::fflush(stdout);

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <variant>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+// VELMORA_ENGINE_NO_SIMD leaves the portable loop alone, for testing it here.
+#if !defined(VELMORA_ENGINE_NO_SIMD) &&                                                            \
+    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #include <emmintrin.h>
 #define VELMORA_ENGINE_SSE2 1
 #endif
