@@ -40,6 +40,28 @@ std::string signature(std::string_view converted, std::string_view lineBreak) {
     return text;
 }
 
+struct Run {
+    int status = 0;
+    std::string output;
+    std::string errors;
+};
+
+Run runCommand(const std::vector<std::string>& args, const std::string& input,
+               std::size_t chunkSize) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    ConvertCommand command(in, out, err);
+    if (chunkSize != 0) {
+        command.setChunkSize(chunkSize);
+    }
+    Run run;
+    run.status = command.run(args);
+    run.output = out.str();
+    run.errors = err.str();
+    return run;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool signatureOption = (flags & 1) != 0;
     const bool ready = (flags & 2) != 0;
     const std::size_t chunkSize = flags >> 2; // 0: the command's default
+    const auto context = [&] {
+        return "flags " + std::to_string(flags) + ", input " + quoted(input);
+    };
 
     std::vector<std::string> args;
     if (signatureOption) {
@@ -59,39 +84,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ready) {
         args.emplace_back("-r");
     }
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    ConvertCommand command(in, out, err);
-    if (chunkSize != 0) {
-        command.setChunkSize(chunkSize);
-    }
-    const int status = command.run(args);
-    const std::string output = out.str();
-    const std::string context = "flags " + std::to_string(flags) + ", input " + quoted(input);
+    const Run run = runCommand(args, input, chunkSize);
+    const std::string& output = run.output;
+    FUZZ_CHECK(run.status == 0 && run.errors.empty(), context() + "\nstatus " +
+                                                          std::to_string(run.status) + ", errors " +
+                                                          quoted(run.errors));
 
-    FUZZ_CHECK(status == 0 && err.str().empty(),
-               context + "\nstatus " + std::to_string(status) + ", errors " + quoted(err.str()));
+    // One byte at a time puts a chunk border everywhere.
+    if (chunkSize != 1) {
+        const Run byBytes = runCommand(args, input, 1);
+        FUZZ_CHECK(byBytes.status == 0 && byBytes.output == output,
+                   context() + "\nread one byte at a time\n" + difference(output, byBytes.output));
+    }
 
     const std::string inputInvalid = invalidBytes(input);
     if (ready) {
         // The ready text quotes the input and then its conversion.
         FUZZ_CHECK(invalidBytes(output) == inputInvalid + inputInvalid,
-                   context + "\ninvalid bytes\n" +
+                   context() + "\ninvalid bytes\n" +
                        difference(inputInvalid + inputInvalid, invalidBytes(output)));
         FUZZ_CHECK(input.find('\r') != std::string::npos || output.find(input) != std::string::npos,
-                   context + "\nthe ready text does not quote the input: " + quoted(output));
+                   context() + "\nthe ready text does not quote the input: " + quoted(output));
         return 0;
     }
 
     FUZZ_CHECK(invalidBytes(output) == inputInvalid,
-               context + "\ninvalid bytes\n" + difference(inputInvalid, invalidBytes(output)));
+               context() + "\ninvalid bytes\n" + difference(inputInvalid, invalidBytes(output)));
 
     // Read whole or in pieces, the conversion is that of the whole text.
     std::string expected = Converter(TMappingTable()).convert(input);
     if (signatureOption) {
         expected += signature(expected, firstLineEndsInCrLf(input) ? "\r\n" : "\n");
     }
-    FUZZ_CHECK(output == expected, context + "\n" + difference(expected, output));
+    FUZZ_CHECK(output == expected, context() + "\n" + difference(expected, output));
     return 0;
 }
