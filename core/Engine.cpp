@@ -51,12 +51,13 @@ using RangeSet = std::bitset<kRangeSize>;
 // algorithm would.
 constexpr std::size_t kImageLimit = 4096;
 
-// The fast pass writes every unit of text by one 8-byte store from a table
-// of images padded to 8 bytes, and moves on by the image's length. Indexes: a
-// byte of its own at its value, a key character (lead byte 0xD0 or 0xD1) at
-// kUnitPair + its index, and the second byte of a key character at
-// kUnitNothing, whose image is empty.
-constexpr std::size_t kShortImage = 8;
+// The fast pass writes every unit of text by one 8-byte store from a table of
+// 8-byte entries: the unit's image (at most 7 bytes) with its length in the
+// last byte, and moves on by that length. Indexes: a byte of its own at its
+// value, a key character (lead byte 0xD0 or 0xD1) at kUnitPair + its index,
+// and the second byte of a key character at kUnitNothing, whose image is
+// empty.
+constexpr std::size_t kShortImage = 7;
 constexpr std::size_t kUnitPair = 0x100;
 constexpr std::size_t kUnitNothing = 0x180;
 constexpr std::size_t kUnitCount = kUnitNothing + 1;
@@ -249,8 +250,7 @@ struct Substitution {
     // the fast pass (see kUnitPair), and the largest length.
     std::array<std::string, kRangeSize> bytes;
     bool allShort = false;
-    std::array<std::uint64_t, kUnitCount> unitBytes{};
-    std::array<std::uint64_t, kUnitCount> unitLengths{};
+    std::array<std::uint64_t, kUnitCount> units{};
     std::size_t longest = 0;
 
     Substitution() {
@@ -376,14 +376,21 @@ struct Substitution {
     }
 
     void setUnit(std::size_t index, const std::string& image) {
-        std::memcpy(&unitBytes[index], image.data(), image.size());
-        unitLengths[index] = image.size();
+        unsigned char entry[8] = {};
+        std::memcpy(entry, image.data(), image.size());
+        entry[7] = static_cast<unsigned char>(image.size());
+        std::memcpy(&units[index], entry, 8);
     }
 
     // Writes a unit's image at w by one 8-byte store; returns the next w.
     char* put(char* w, std::size_t index) const {
-        store8(w, unitBytes[index]);
-        return w + unitLengths[index];
+        const std::uint64_t entry = units[index];
+        store8(w, entry);
+        if constexpr (std::endian::native == std::endian::little) {
+            return w + (entry >> 56);
+        } else {
+            return w + (entry & 0xFF);
+        }
     }
 
     void applyShort(std::string_view text, std::string& out) const {
@@ -401,8 +408,8 @@ struct Substitution {
             char* w = start;
             while (p < blockEnd) {
 #ifdef VELMORA_ENGINE_SSE2
-                // The step looks at the byte before and the byte after.
-                if (p > begin && end - p > std::ptrdiff_t(kStep)) {
+                // The step looks at the byte after its sixteen.
+                if (end - p > std::ptrdiff_t(kStep)) {
                     w = step16(p, w);
                     continue;
                 }
@@ -429,11 +436,12 @@ struct Substitution {
     }
 
 #ifdef VELMORA_ENGINE_SSE2
-    // Sixteen bytes at p (p[-1] and p[16] readable) without a branch per
-    // character: each byte is classified at once as the first byte of a key
-    // character, its second byte (which writes nothing), or a byte of its own,
-    // and turned into an index of the unit table. A key character that starts
-    // in the last byte is taken whole, so p moves on by 16 or 17.
+    // Sixteen bytes at p (p[16] readable) without a branch per character:
+    // each byte is classified at once as the first byte of a key character,
+    // its second byte (which writes nothing), or a byte of its own, and turned
+    // into an index of the unit table. A key character that starts in the last
+    // byte is taken whole, so p moves on by 16 or 17, and p never starts at a
+    // second byte.
     char* step16(const unsigned char*& p, char* w) const {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         if (_mm_movemask_epi8(x) == 0) {
@@ -442,7 +450,6 @@ struct Substitution {
             return w + kStep;
         }
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
         const __m128i leadBits = _mm_set1_epi8(char(0xFE));
         const __m128i lead = _mm_set1_epi8(char(0xD0));
         const __m128i continuationBits = _mm_set1_epi8(char(0xC0));
@@ -453,8 +460,7 @@ struct Substitution {
         };
         const __m128i first =
             _mm_and_si128(is(x, leadBits, lead), is(next, continuationBits, continuation));
-        const __m128i second =
-            _mm_and_si128(is(x, continuationBits, continuation), is(previous, leadBits, lead));
+        const __m128i second = _mm_slli_si128(first, 1);
         // The bits shifted across byte lanes are masked off.
         const __m128i pair = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), _mm_set1_epi8(0x40)),
                                           _mm_and_si128(next, _mm_set1_epi8(0x3F)));
