@@ -2,8 +2,9 @@
 // literal algorithm: for each line, the 66 entries in application order, each a
 // case-sensitive, leftmost, non-overlapping replace-all on the result of the
 // entries before it. Text is UTF-8; bytes that are not valid UTF-8 are opaque:
-// they match no key and pass through unchanged. No key holds a line break, so
-// a whole text converts the same as its lines one by one.
+// they match no key and pass through unchanged (and such bytes in a value
+// stay opaque where it is inserted). No key holds a line break, so a whole
+// text converts the same as its lines one by one.
 #pragma once
 
 #include "core/MappingTable.h"
