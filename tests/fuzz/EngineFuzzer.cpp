@@ -1,0 +1,172 @@
+// fuzz_engine: the fast Converter against the literal algorithm, on tables and
+// texts made from the input. Up to the first NUL byte the input sets values,
+// one per line, "N=value" or "N*R=value" (entry N modulo 66, the value R
+// times; "{M}" in a value stands for the key of entry M); the bytes after the
+// NUL are the text, any bytes at all. An input without a NUL is a text for
+// the built-in table. Values are kept to what a field can hold: valid UTF-8
+// without line breaks.
+
+#include "core/Engine.h"
+#include "core/MappingTable.h"
+#include "core/TextLines.h"
+#include "tests/core/ReferenceEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+using velmora::fuzz::difference;
+using velmora::fuzz::quoted;
+using velmora::fuzz::Random;
+
+constexpr std::size_t kEntries = TMappingTable::Size;
+// No value grows past this, and the text is cut so that no conversion can.
+constexpr std::size_t kMaxValueLength = 4096;
+constexpr std::size_t kMaxOutputLength = std::size_t{1} << 20;
+
+std::size_t parseNumber(std::string_view& text) {
+    std::size_t number = 0;
+    while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+        number = (number * 10 + static_cast<std::size_t>(text.front() - '0')) % 100000;
+        text.remove_prefix(1);
+    }
+    return number;
+}
+
+std::string expandValue(std::string_view text, const TMappingTable& table) {
+    std::string value;
+    while (!text.empty()) {
+        if (text.front() == '{') {
+            std::string_view rest = text.substr(1);
+            const std::size_t before = rest.size();
+            const std::size_t entry = parseNumber(rest);
+            if (rest.size() < before && !rest.empty() && rest.front() == '}') {
+                value += table[entry % kEntries].Key;
+                text = rest.substr(1);
+                continue;
+            }
+        }
+        if (text.front() != '\r') {
+            value += text.front();
+        }
+        text.remove_prefix(1);
+    }
+    return fuzz::toValidUtf8(value);
+}
+
+void applyTableLine(std::string_view line, TMappingTable& table) {
+    const std::size_t entry = parseNumber(line) % kEntries;
+    std::size_t repeat = 1;
+    if (!line.empty() && line.front() == '*') {
+        line.remove_prefix(1);
+        repeat = parseNumber(line);
+    }
+    if (line.empty() || line.front() != '=') {
+        return;
+    }
+    const std::string unit = expandValue(line.substr(1), table);
+    std::string value;
+    for (std::size_t i = 0; i < repeat && value.size() + unit.size() <= kMaxValueLength; ++i) {
+        value += unit;
+    }
+    table.setValue(entry, std::move(value));
+}
+
+// An upper bound of how many times longer than the text a conversion can be.
+std::size_t growthBound(const TMappingTable& table) {
+    std::size_t bound = 1;
+    for (const TMapping& entry : table) {
+        const std::size_t factor = (entry.Value.size() + entry.Key.size() - 1) / entry.Key.size();
+        if (factor > 1) {
+            bound = bound > kMaxOutputLength / factor ? kMaxOutputLength + 1 : bound * factor;
+        }
+    }
+    return bound;
+}
+
+// Where a cut does not split a character: after each well-formed character
+// and each byte that belongs to none.
+std::vector<bool> characterStarts(std::string_view text) {
+    std::vector<bool> starts(text.size() + 1, false);
+    for (std::size_t i = 0; i < text.size();) {
+        starts[i] = true;
+        const std::size_t length = fuzz::validCharLength(text.substr(i));
+        i += length == 0 ? 1 : length;
+    }
+    starts[text.size()] = true;
+    return starts;
+}
+
+std::string describeTable(const TMappingTable& table) {
+    const TMappingTable defaults;
+    std::string text;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        if (table[i].Value != defaults[i].Value) {
+            text += "\n  " + table[i].Name + " (" + table[i].Key + ") = " + quoted(table[i].Value);
+        }
+    }
+    return text.empty() ? " the built-in values" : text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    TMappingTable table;
+    std::string_view text = input;
+    if (const std::size_t nul = input.find('\0'); nul != std::string_view::npos) {
+        std::string_view spec = input.substr(0, nul);
+        text = input.substr(nul + 1);
+        while (!spec.empty()) {
+            const std::size_t lineEnd = spec.find('\n');
+            applyTableLine(spec.substr(0, lineEnd), table);
+            spec =
+                lineEnd == std::string_view::npos ? std::string_view() : spec.substr(lineEnd + 1);
+        }
+    }
+    const std::size_t growth = growthBound(table);
+    text = text.substr(0, growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth);
+
+    const std::string context = "table:" + describeTable(table) + "\ntext: " + quoted(text);
+    const Converter converter(table);
+    const std::string expected = reference::convertEscaped(text, table);
+    const std::string actual = converter.convert(text);
+    FUZZ_CHECK(actual == expected, context + "\n" + difference(expected, actual));
+
+    std::string appended = "kept";
+    converter.convertAppend(text, appended);
+    FUZZ_CHECK(appended == "kept" + expected,
+               context + "\nconvertAppend\n" + difference("kept" + expected, appended));
+
+    // A streaming cut: convert the safe prefix of what has arrived, then the
+    // rest with whatever follows it.
+    Random random(fuzz::hashBytes(input));
+    const std::vector<bool> starts = characterStarts(text);
+    for (int round = 0; round < 6; ++round) {
+        const std::size_t arrived = round == 0 ? text.size() : random.below(text.size() + 1);
+        const std::size_t cut = converter.safePrefix(text.substr(0, arrived));
+        FUZZ_CHECK(cut <= arrived && starts[cut], context + "\nsafePrefix of the first " +
+                                                      std::to_string(arrived) + " bytes is " +
+                                                      std::to_string(cut));
+        const std::string joined =
+            converter.convert(text.substr(0, cut)) + converter.convert(text.substr(cut));
+        FUZZ_CHECK(joined == expected, context + "\ncut after " + std::to_string(cut) + " of " +
+                                           std::to_string(arrived) + " bytes\n" +
+                                           difference(expected, joined));
+    }
+
+    // The whole-text path against the line model it stands for.
+    const bool signatureOption = (size & 1) != 0;
+    const std::string viaLines =
+        TextLines(convertLines(TextLines::fromText(text).lines(), table, signatureOption)).text();
+    const std::string whole = convertText(text, table, signatureOption);
+    FUZZ_CHECK(whole == viaLines,
+               context + "\nconvertText against convertLines\n" + difference(viaLines, whole));
+    return 0;
+}
