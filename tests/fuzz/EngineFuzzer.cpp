@@ -1,10 +1,11 @@
 // fuzz_engine: the fast Converter against the literal algorithm, on tables and
 // texts made from the input. Up to the first NUL byte the input sets values,
-// one per line, "N=value" or "N*R=value" (entry N modulo 66, the value R
-// times; "{M}" in a value stands for the key of entry M); the bytes after the
-// NUL are the text, any bytes at all. An input without a NUL is a text for
-// the built-in table. Values are kept to what a field can hold: valid UTF-8
-// without line breaks.
+// one per line: "N=value" or "N*R=value" (entry N modulo 66, the value R
+// times; "{M}" in a value stands for the key of entry M). Such values are kept
+// to what a field can hold, valid UTF-8 without line breaks; with "#" in place
+// of "=" the value's bytes are taken as they are (the engine keeps invalid
+// bytes in values opaque too). The bytes after the NUL are the text, any bytes
+// at all. An input without a NUL is a text for the built-in table.
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
@@ -39,7 +40,7 @@ std::size_t parseNumber(std::string_view& text) {
     return number;
 }
 
-std::string expandValue(std::string_view text, const TMappingTable& table) {
+std::string expandValue(std::string_view text, const TMappingTable& table, bool asField) {
     std::string value;
     while (!text.empty()) {
         if (text.front() == '{') {
@@ -57,7 +58,7 @@ std::string expandValue(std::string_view text, const TMappingTable& table) {
         }
         text.remove_prefix(1);
     }
-    return fuzz::toValidUtf8(value);
+    return asField ? fuzz::toValidUtf8(value) : value;
 }
 
 void applyTableLine(std::string_view line, TMappingTable& table) {
@@ -67,10 +68,10 @@ void applyTableLine(std::string_view line, TMappingTable& table) {
         line.remove_prefix(1);
         repeat = parseNumber(line);
     }
-    if (line.empty() || line.front() != '=') {
+    if (line.empty() || (line.front() != '=' && line.front() != '#')) {
         return;
     }
-    const std::string unit = expandValue(line.substr(1), table);
+    const std::string unit = expandValue(line.substr(1), table, line.front() == '=');
     std::string value;
     for (std::size_t i = 0; i < repeat && value.size() + unit.size() <= kMaxValueLength; ++i) {
         value += unit;
