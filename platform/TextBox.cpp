@@ -2,12 +2,13 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora::platform {
 
@@ -17,6 +18,38 @@ namespace {
 QString withLineBreaks(QString text) {
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
+}
+
+// UTF-16 to UTF-8, writing at most three bytes per unit; a lone surrogate
+// becomes U+FFFD. Cyrillic letters, the bulk of the text, take the second
+// branch; Qt's encoder is fast only for ASCII.
+char* encodeUtf8(QStringView text, char* out) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        const char32_t unit = *p++;
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (unit >> 6));
+            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (unit < 0xD800 || unit > 0xDFFF) {
+            *out++ = static_cast<char>(0xE0 | (unit >> 12));
+            *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (unit < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00);
+            *out++ = static_cast<char>(0xF0 | (code >> 18));
+            *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xEF); // U+FFFD
+            *out++ = static_cast<char>(0xBF);
+            *out++ = static_cast<char>(0xBD);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -72,6 +105,57 @@ QString TextBox::text() const {
 
 void TextBox::setText(const QString& text) {
     setPlainText(text);
+}
+
+void TextBox::readLinesUtf8(const std::function<void(std::string_view)>& sink) const {
+    // Large enough to make the calls few, small enough to stay in the cache.
+    constexpr std::size_t PieceSize = 64 * 1024;
+    const QTextDocument& document = *this->document();
+    const QTextBlock last = document.lastBlock();
+    // Grown only for a line longer than any before; never cleared, as the
+    // encoder writes every byte that a piece holds.
+    std::vector<char> buffer(PieceSize);
+    std::size_t used = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block == last && block.length() == 1) {
+            break; // the place after a final line break, not a line
+        }
+        const QString line = block.text();
+        const std::size_t room = 3 * static_cast<std::size_t>(line.size()) + 1;
+        if (buffer.size() - used < room) {
+            buffer.resize(std::max(2 * buffer.size(), used + room));
+        }
+        char* end = encodeUtf8(line, buffer.data() + used);
+        *end++ = '\n';
+        used = static_cast<std::size_t>(end - buffer.data());
+        if (used >= PieceSize) {
+            sink(std::string_view(buffer.data(), used));
+            used = 0;
+        }
+    }
+    if (used != 0) {
+        sink(std::string_view(buffer.data(), used));
+    }
+}
+
+TextBox::Writer::Writer(TextBox& box)
+    : m_box(box), m_undoRedo(box.document()->isUndoRedoEnabled()) {
+    QTextDocument& document = *box.document();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    m_cursor = QTextCursor(&document);
+    // One edit: the layout and the listeners hear of the new text once.
+    m_cursor.beginEditBlock();
+}
+
+TextBox::Writer::~Writer() {
+    m_cursor.endEditBlock();
+    m_box.document()->setUndoRedoEnabled(m_undoRedo);
+    m_box.moveCursor(QTextCursor::Start);
+}
+
+void TextBox::Writer::appendUtf8(std::string_view text) {
+    m_cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TextBox::insertAtEnd(const QString& text) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QKeyEvent;
 
@@ -29,6 +32,29 @@ public:
     // The whole text, with the line break at its end where there is one.
     QString text() const;
     void setText(const QString& text);
+
+    // The box's lines, each followed by a line break, in UTF-8 (the engine's
+    // form), handed over in pieces of whole lines so that a large text is
+    // never copied whole. Nothing for an empty box.
+    void readLinesUtf8(const std::function<void(std::string_view)>& sink) const;
+
+    // Replaces the whole text by the UTF-8 pieces appended to it, as setText
+    // does: one edit, nothing left to undo, the caret at the start. The pieces
+    // are written straight into the box, never joined first.
+    class Writer {
+    public:
+        explicit Writer(TextBox& box);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        void appendUtf8(std::string_view text);
+
+    private:
+        TextBox& m_box;
+        QTextCursor m_cursor;
+        bool m_undoRedo;
+    };
 
     // Adds text at the very end as one undoable edit, without the
     // append-a-line rule and without reading the whole text.

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/Engine.h"
+#include "core/TextLines.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"
 #include "ui/Unit2.h"
@@ -184,10 +185,20 @@ void TForm1::connectEvents() {
 }
 
 void TForm1::Button1Click() {
-    // The box is read once and written once; the engine works on the whole text.
-    const std::string output =
-        velmora::convertText(Input->text().toStdString(), Form2->table(), Form2->signatureOption());
-    Output->setText(QString::fromStdString(output));
+    // The lines of Input go into Output converted, a piece of whole lines at a
+    // time, so that a large text is never held whole outside the two boxes. No
+    // key holds a line break, so the pieces convert as the whole text would.
+    const velmora::Converter converter(Form2->table());
+    {
+        platform::TextBox::Writer output(*Output);
+        Input->readLinesUtf8(
+            [&](std::string_view lines) { output.appendUtf8(converter.convert(lines)); });
+        std::string signature;
+        for (const std::string& line : velmora::signatureLines(Form2->signatureOption())) {
+            velmora::appendLine(signature, line);
+        }
+        output.appendUtf8(signature);
+    }
     Output->setReadOnlyText(true);
     if (CheckBox1->isChecked()) {
         platform::showModal(*Form4);

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 
 namespace velmora::platform {
 namespace {
@@ -99,6 +100,74 @@ TEST(TextBox, TextAndClipboardKeepEveryCharacter) {
     box.selectAllText();
     box.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+}
+
+TEST(TextBox, ReadLinesUtf8GivesEveryLineWithALineBreakInPiecesOfWholeLines) {
+    struct Case {
+        const char* name;
+        QString text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"only a line break", "\n", "\n"},
+        {"open last line", "a\nb", "a\nb\n"},
+        {"final line break", "a\n", "a\n"},
+        {"empty lines", "\n\na\n\n", "\n\na\n\n"},
+        {"one to four bytes", QStringLiteral("aЖ€\U0001F600"),
+         "a\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80\n"},
+        {"lone surrogates", QString(QChar(0xD800)) + u'x' + QChar(0xDC00),
+         "\xEF\xBF\xBDx\xEF\xBF\xBD\n"},
+    };
+    TextBox box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setText(c.text);
+        std::string read;
+        box.readLinesUtf8([&](std::string_view piece) { read += piece; });
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
+TEST(TextBox, LargeTextIsReadInPiecesEndingInLineBreaks) {
+    QString text;
+    for (int i = 0; i < 20000; ++i) {
+        text += QStringLiteral("ред %1 от текста\n").arg(i);
+    }
+    text += QString(100000, QChar(u'ж')); // one line longer than a piece
+    TextBox box;
+    box.setText(text);
+    std::string read;
+    int pieces = 0;
+    box.readLinesUtf8([&](std::string_view piece) {
+        ++pieces;
+        EXPECT_EQ(piece.back(), '\n');
+        read += piece;
+    });
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(read, (text + u'\n').toStdString());
+}
+
+TEST(TextBox, WriterReplacesTheTextLeavingNothingToUndo) {
+    TextBox box;
+    box.setText(QString());
+    QTest::keyClicks(&box, QStringLiteral("typed"));
+    ASSERT_TRUE(box.document()->isUndoAvailable());
+    {
+        TextBox::Writer writer(box);
+        writer.appendUtf8("first\xD0\xB6\n");
+        writer.appendUtf8("");
+        writer.appendUtf8("second");
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("firstж\nsecond"));
+    EXPECT_FALSE(box.document()->isUndoAvailable());
+    EXPECT_TRUE(box.document()->isUndoRedoEnabled());
+    EXPECT_EQ(box.textCursor().position(), 0);
+    // Typing goes on as usual afterwards.
+    QTest::keyClicks(&box, QStringLiteral("x"));
+    EXPECT_EQ(box.text(), QStringLiteral("xfirstж\nsecond"));
+    box.undo();
+    EXPECT_EQ(box.text(), QStringLiteral("firstж\nsecond"));
 }
 
 TEST(TextBox, InsertAtEndIsOneUndoableEdit) {

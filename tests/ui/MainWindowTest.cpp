@@ -1,4 +1,5 @@
 #include "WindowsFixture.h"
+#include "core/Engine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,6 +53,35 @@ TEST_F(MainWindowTest, InitialInputIsOrdinaryTextAndEmptyInputGivesOnlyTheSignat
     Form1->Input->setText(QString());
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     EXPECT_EQ(Form1->Output->text(), "\n\nконвертирано с\nVelmora\n");
+}
+
+TEST_F(MainWindowTest, ConvertGivesTheEngineResultForAnyInput) {
+    // The window hands the text to the engine in pieces; the result must be
+    // the engine's result for the whole text.
+    QString large;
+    for (int i = 0; i < 5000; ++i) {
+        large += QStringLiteral("Джоб %1: Щастие, ЖАБА и Юлия.\n").arg(i);
+    }
+    struct Case {
+        const char* name;
+        QString input;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"only a line break", "\n"},
+        {"final line break", "Жаба\n"},
+        {"empty lines between", "а\n\n\nб"},
+        {"more than one piece", large},
+        {"more than one piece, open last line", large + "край"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->Input->setText(c.input);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        const std::string expected =
+            velmora::convertText(c.input.toStdString(), Form2->table(), Form2->signatureOption());
+        EXPECT_EQ(Form1->Output->text().toStdString(), expected);
+    }
 }
 
 TEST_F(MainWindowTest, OutputTakesTypingOnlyUntilTheFirstConversion) {
