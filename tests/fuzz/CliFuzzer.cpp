@@ -21,7 +21,6 @@ namespace {
 using namespace velmora;
 using velmora::fuzz::difference;
 using velmora::fuzz::invalidBytes;
-using velmora::fuzz::quoted;
 
 bool firstLineEndsInCrLf(std::string_view text) {
     const std::size_t lf = text.find('\n');
@@ -74,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ready = (flags & 2) != 0;
     const std::size_t chunkSize = flags >> 2; // 0: the command's default
     const auto context = [&] {
-        return "flags " + std::to_string(flags) + ", input " + quoted(input);
+        return "flags " + std::to_string(flags) + ", input " + fuzz::quoted(input);
     };
 
     std::vector<std::string> args;
@@ -88,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& output = run.output;
     FUZZ_CHECK(run.status == 0 && run.errors.empty(), context() + "\nstatus " +
                                                           std::to_string(run.status) + ", errors " +
-                                                          quoted(run.errors));
+                                                          fuzz::quoted(run.errors));
 
     // One byte at a time puts a chunk border everywhere.
     if (chunkSize != 1) {
@@ -104,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    context() + "\ninvalid bytes\n" +
                        difference(inputInvalid + inputInvalid, invalidBytes(output)));
         FUZZ_CHECK(input.find('\r') != std::string::npos || output.find(input) != std::string::npos,
-                   context() + "\nthe ready text does not quote the input: " + quoted(output));
+                   context() +
+                       "\nthe ready text does not quote the input: " + fuzz::quoted(output));
         return 0;
     }
 

@@ -23,7 +23,6 @@ namespace {
 
 using namespace velmora;
 using velmora::fuzz::difference;
-using velmora::fuzz::quoted;
 using velmora::fuzz::Random;
 
 constexpr std::size_t kEntries = TMappingTable::Size;
@@ -109,7 +108,8 @@ std::string describeTable(const TMappingTable& table) {
     std::string text;
     for (std::size_t i = 0; i < kEntries; ++i) {
         if (table[i].Value != defaults[i].Value) {
-            text += "\n  " + table[i].Name + " (" + table[i].Key + ") = " + quoted(table[i].Value);
+            text += "\n  " + table[i].Name + " (" + table[i].Key +
+                    ") = " + fuzz::quoted(table[i].Value);
         }
     }
     return text.empty() ? " the built-in values" : text;
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t growth = growthBound(table);
     text = text.substr(0, growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth);
 
-    const std::string context = "table:" + describeTable(table) + "\ntext: " + quoted(text);
+    const std::string context = "table:" + describeTable(table) + "\ntext: " + fuzz::quoted(text);
     const Converter converter(table);
     const std::string expected = reference::convertEscaped(text, table);
     const std::string actual = converter.convert(text);

@@ -2,15 +2,23 @@
 // crash and returns what a line can hold; writing the 66 values (drawn from a
 // seed taken from the input) must read back as the reading rules return
 // them, and must leave every line other than those 66 keys' lines as it was.
+// Saving and opening a profile over that file (in memory) must come to the
+// same bytes and values.
 
+#include "core/Cp1251.h"
 #include "core/MappingTable.h"
 #include "profile/IniDocument.h"
+#include "profile/Profile.h"
+#include "profile/ProfileFileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +27,6 @@ namespace {
 
 using namespace velmora;
 using velmora::fuzz::difference;
-using velmora::fuzz::quoted;
 using velmora::fuzz::Random;
 
 constexpr std::string_view kSection = "Mappings";
@@ -203,7 +210,7 @@ std::string describe(const std::vector<RawLine>& lines, std::size_t at) {
     if (at >= lines.size()) {
         return "(end)";
     }
-    return quoted(std::string(lines[at].content) + std::string(lines[at].end));
+    return fuzz::quoted(std::string(lines[at].content) + std::string(lines[at].end));
 }
 
 bool hasSection(const std::vector<RawLine>& lines) {
@@ -274,15 +281,15 @@ void checkOtherLinesKept(std::string_view oldText, std::string_view newText,
             fuzz::fail(__FILE__, __LINE__, "other lines kept",
                        "old line " + std::to_string(i) + ": " + describe(before, i) +
                            "\nnew line " + std::to_string(j) + ": " + describe(after, j) +
-                           "\nold document: " + quoted(oldText) +
-                           "\nnew document: " + quoted(newText));
+                           "\nold document: " + fuzz::quoted(oldText) +
+                           "\nnew document: " + fuzz::quoted(newText));
         }
     }
     const std::size_t expected = kEntries - keysInPlace + (sectionAdded ? 1 : 0);
     FUZZ_CHECK(written - replaced == expected,
                "lines added " + std::to_string(written) + ", replaced " + std::to_string(replaced) +
-                   ", keys in place before " + std::to_string(keysInPlace) +
-                   "\nold document: " + quoted(oldText) + "\nnew document: " + quoted(newText));
+                   ", keys in place before " + std::to_string(keysInPlace) + "\nold document: " +
+                   fuzz::quoted(oldText) + "\nnew document: " + fuzz::quoted(newText));
 }
 
 void checkReadsAnyName(const IniDocument& document, std::string_view input, Random& random) {
@@ -307,7 +314,119 @@ void checkReadsAnyName(const IniDocument& document, std::string_view input, Rand
         }
         FUZZ_CHECK(value.size() <= IniDocument::MaxValueLength &&
                        value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
-                   "section " + quoted(section) + ", key " + quoted(key) + ": " + quoted(value));
+                   "section " + fuzz::quoted(section) + ", key " + fuzz::quoted(key) + ": " +
+                       fuzz::quoted(value));
+    }
+}
+
+// Files in memory; saving writes a temporary file and renames it over the
+// target.
+class MemoryFileSystem : public ProfileFileSystem {
+public:
+    std::map<std::filesystem::path, std::string> files;
+
+    std::optional<std::string> readExisting(const std::filesystem::path& file) override {
+        const auto found = files.find(file);
+        return found == files.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    std::filesystem::path createTemporary(const std::filesystem::path& target) override {
+        const auto temporary = target.parent_path() / ("temporary" + std::to_string(++m_made));
+        files[temporary];
+        return temporary;
+    }
+    void write(const std::filesystem::path& temporary, std::string_view bytes) override {
+        files.at(temporary) += bytes;
+    }
+    void flush(const std::filesystem::path&) override {}
+    void rename(const std::filesystem::path& temporary,
+                const std::filesystem::path& target) override {
+        files[target] = files.at(temporary);
+        files.erase(temporary);
+    }
+    void removeTemporary(const std::filesystem::path& temporary) noexcept override {
+        files.erase(temporary);
+    }
+
+private:
+    int m_made = 0;
+};
+
+// The value that opening gives for bytes a UTF-8 file holds: a character
+// that the 2047-byte cut split is left out.
+std::string withoutCutCharacter(std::string value) {
+    for (int drop = 0; drop < 3 && !value.empty(); ++drop) {
+        if (fuzz::invalidBytes(value).empty()) {
+            break;
+        }
+        value.pop_back();
+    }
+    return value;
+}
+
+// values are the Windows-1251 bytes of the 66 values.
+void checkProfileRoundTrip(const std::string& input, const std::vector<std::string>& values,
+                           Random& random) {
+    const std::filesystem::path file = "/velmora-fuzz/profile.ini";
+    MemoryFileSystem fileSystem;
+    const bool exists = random.chance(90);
+    TMappingTable opened;
+    if (exists) {
+        fileSystem.files[file] = input;
+    } else {
+        bool refused = false;
+        try {
+            openProfile(file, opened, fileSystem);
+        } catch (const ProfileReadError&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused && opened == TMappingTable(), "opening a missing file");
+    }
+
+    TMappingTable table;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        table.setValue(i, cp1251ToUtf8(values[i]));
+    }
+    // A letter that Windows-1251 lacks is refused before anything is written.
+    if (random.chance(5)) {
+        const std::size_t i = random.below(kEntries);
+        table.setValue(i, table[i].Value + "\xF0\x9F\x98\x80");
+        const auto before = fileSystem.files;
+        bool refused = false;
+        try {
+            saveProfile(file, table, fileSystem);
+        } catch (const ProfileEncodingError& error) {
+            refused = error.entryName() == entryNames()[i];
+        }
+        FUZZ_CHECK(refused && fileSystem.files == before, "saving an emoji in " + entryNames()[i]);
+        return;
+    }
+
+    try {
+        saveProfile(file, table, fileSystem);
+    } catch (const std::exception& error) {
+        fuzz::fail(__FILE__, __LINE__, "saveProfile", error.what());
+    }
+    IniDocument expected(exists ? input : std::string());
+    const bool utf8File = expected.hasUtf8Bom();
+    std::vector<IniDocument::Entry> entries;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        entries.push_back({entryNames()[i], utf8File ? table[i].Value : values[i]});
+    }
+    expected.writeStrings(kSection, entries);
+    FUZZ_CHECK(fileSystem.files.size() == 1 && fileSystem.files[file] == expected.bytes(),
+               "saved file\n" + difference(expected.bytes(), fileSystem.files[file]));
+
+    try {
+        openProfile(file, opened, fileSystem);
+    } catch (const std::exception& error) {
+        fuzz::fail(__FILE__, __LINE__, "openProfile", error.what());
+    }
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        const std::string value = utf8File ? withoutCutCharacter(asRead(table[i].Value))
+                                           : cp1251ToUtf8(asRead(values[i]));
+        FUZZ_CHECK(opened[i].Value == value, entryNames()[i] + " saved as " +
+                                                 fuzz::quoted(table[i].Value) + "\n" +
+                                                 difference(value, opened[i].Value));
     }
 }
 
@@ -336,8 +455,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string second = original.readString(kSection, name, "\x02");
         const bool found = first != "\x01" || second != "\x02";
         FUZZ_CHECK(found == present[i].has_value() && (!found || first == *present[i]),
-                   name + ": readString " + quoted(first) + ", readStrings " +
-                       (present[i] ? quoted(*present[i]) : "none"));
+                   name + ": readString " + fuzz::quoted(first) + ", readStrings " +
+                       (present[i] ? fuzz::quoted(*present[i]) : "none"));
     }
 
     bool longUsed = false;
@@ -370,20 +489,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < kEntries; ++i) {
         const std::string expected = asRead(values[i]);
         FUZZ_CHECK(readBack[i] == expected,
-                   entryNames()[i] + " written as " + quoted(values[i]) + "\n" +
+                   entryNames()[i] + " written as " + fuzz::quoted(values[i]) + "\n" +
                        difference(expected, readBack[i].value_or("(none)")) +
-                       "\ndocument: " + quoted(written.bytes()));
+                       "\ndocument: " + fuzz::quoted(written.bytes()));
     }
     for (int round = 0; round < 6; ++round) {
         const std::size_t i = random.below(kEntries);
         const std::string read =
             written.readString(randomCase(kSection, random), readNames[i], "\x01");
-        FUZZ_CHECK(read == asRead(values[i]), entryNames()[i] + " written as " + quoted(values[i]) +
-                                                  "\n" + difference(asRead(values[i]), read));
+        FUZZ_CHECK(read == asRead(values[i]), entryNames()[i] + " written as " +
+                                                  fuzz::quoted(values[i]) + "\n" +
+                                                  difference(asRead(values[i]), read));
     }
 
     FUZZ_CHECK(written.bytes().starts_with(kUtf8Bom) == input.starts_with(kUtf8Bom),
-               "byte order mark: " + quoted(written.bytes()));
+               "byte order mark: " + fuzz::quoted(written.bytes()));
     const std::size_t skip = input.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
     checkOtherLinesKept(std::string_view(input).substr(skip),
                         std::string_view(written.bytes()).substr(skip), values, keysInPlace);
@@ -399,6 +519,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "writeString one by one against writeStrings\n" +
                        difference(written.bytes(), single.bytes()));
     }
+
+    checkProfileRoundTrip(input, values, random);
 
     // Saving the same values again changes nothing.
     IniDocument again(written.bytes());
