@@ -7,6 +7,7 @@
 #include "cli/ConvertCommand.h"
 #include "core/Engine.h"
 #include "core/MappingTable.h"
+#include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
@@ -111,8 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(invalidBytes(output) == inputInvalid,
                context() + "\ninvalid bytes\n" + difference(inputInvalid, invalidBytes(output)));
 
-    // Read whole or in pieces, the conversion is that of the whole text.
-    std::string expected = Converter(TMappingTable()).convert(input);
+    // Read whole or in pieces, the conversion is that of the literal algorithm
+    // on the whole text.
+    std::string expected = reference::convertEscaped(input, TMappingTable());
     if (signatureOption) {
         expected += signature(expected, firstLineEndsInCrLf(input) ? "\r\n" : "\n");
     }
