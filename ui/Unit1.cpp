@@ -2,6 +2,7 @@
 
 #include "core/Engine.h"
 #include "core/TextLines.h"
+#include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"
 #include "ui/Unit2.h"
@@ -30,15 +31,6 @@ namespace {
 
 constexpr int ClientWidth = 657;
 constexpr int ClientHeight = 409;
-
-QFrame* makeBevel(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(QLatin1String(name));
-    bevel->setFrameShape(geometry.width() > geometry.height() ? QFrame::HLine : QFrame::VLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(geometry);
-    return bevel;
-}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
@@ -96,7 +88,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TForm1::createControls(QWidget* client) {
-    Bevel1 = makeBevel(client, "Bevel1", {0, 0, 657, 2});
+    Bevel1 = platform::makeBevel(client, QStringLiteral("Bevel1"), {0, 0, 657, 2});
     Input = makeTextBox(client, "Input",
                         QStringLiteral("тук въведете текста който желаете да конвертирате..."),
                         {0, 8, 657, 185});
@@ -124,13 +116,13 @@ void TForm1::createControls(QWidget* client) {
     Output = makeTextBox(client, "Output", QStringLiteral("тук ще се появи конвертирания текст..."),
                          {0, 224, 657, 185});
 
-    Bevel2 = makeBevel(client, "Bevel2", {0, 200, 2, 17});
-    Bevel6 = makeBevel(client, "Bevel6", {112, 200, 2, 17});
-    Bevel5 = makeBevel(client, "Bevel5", {160, 200, 2, 17});
-    Bevel7 = makeBevel(client, "Bevel7", {224, 200, 2, 17});
-    Bevel8 = makeBevel(client, "Bevel8", {272, 200, 2, 17});
-    Bevel4 = makeBevel(client, "Bevel4", {568, 200, 2, 17});
-    Bevel3 = makeBevel(client, "Bevel3", {656, 200, 2, 17});
+    Bevel2 = platform::makeBevel(client, QStringLiteral("Bevel2"), {0, 200, 2, 17});
+    Bevel6 = platform::makeBevel(client, QStringLiteral("Bevel6"), {112, 200, 2, 17});
+    Bevel5 = platform::makeBevel(client, QStringLiteral("Bevel5"), {160, 200, 2, 17});
+    Bevel7 = platform::makeBevel(client, QStringLiteral("Bevel7"), {224, 200, 2, 17});
+    Bevel8 = platform::makeBevel(client, QStringLiteral("Bevel8"), {272, 200, 2, 17});
+    Bevel4 = platform::makeBevel(client, QStringLiteral("Bevel4"), {568, 200, 2, 17});
+    Bevel3 = platform::makeBevel(client, QStringLiteral("Bevel3"), {656, 200, 2, 17});
 
     setTabOrder(Button1, CheckBox1);
     setTabOrder(CheckBox1, Button2);
@@ -162,26 +154,15 @@ void TForm1::createMenu() {
 }
 
 void TForm1::connectEvents() {
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { Button3Click(); }); });
-    Input->setKeyDownHandler([this](QKeyEvent& key) {
-        bool consumed = false;
-        platform::guarded([&] { consumed = InputKeyDown(key); });
-        return consumed;
-    });
-    Output->setKeyDownHandler([this](QKeyEvent& key) {
-        bool consumed = false;
-        platform::guarded([&] { consumed = Output1KeyDown(key); });
-        return consumed;
-    });
-    connect(N2, &QAction::triggered, this, [this] { platform::guarded([this] { N2Click(); }); });
-    connect(N4, &QAction::triggered, this, [this] { platform::guarded([this] { N4Click(); }); });
-    connect(N7, &QAction::triggered, this, [this] { platform::guarded([this] { N7Click(); }); });
-    connect(N9, &QAction::triggered, this, [this] { platform::guarded([this] { N9Click(); }); });
+    platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    Input->setKeyDownHandler(platform::keyDownHandler(this, &TForm1::InputKeyDown));
+    Output->setKeyDownHandler(platform::keyDownHandler(this, &TForm1::Output1KeyDown));
+    platform::connectHandler(N2, &QAction::triggered, this, &TForm1::N2Click);
+    platform::connectHandler(N4, &QAction::triggered, this, &TForm1::N4Click);
+    platform::connectHandler(N7, &QAction::triggered, this, &TForm1::N7Click);
+    platform::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
 }
 
 void TForm1::Button1Click() {

@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "profile/Profile.h"
 
@@ -73,16 +74,6 @@ FieldPlace placeOf(const std::string& name) {
     const bool capital = text.endsWith(QLatin1String("Caps"));
     const qsizetype suffix = capital ? 4 : 5;
     return {text.mid(4, text.size() - 4 - suffix).toInt(), capital};
-}
-
-QFrame* createBevel(QWidget* parent, const QString& name, int left, int top, int width,
-                    int height) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(name);
-    bevel->setFrameShape(width > height ? QFrame::HLine : QFrame::VLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(left, top, width, height);
-    return bevel;
 }
 
 QLabel* createStaticText(QWidget* parent, const QString& name, const QString& text, int left,
@@ -164,10 +155,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         }
     }
 
-    Bevel1 = createBevel(this, QStringLiteral("Bevel1"), 0, 104, 545, 2);
-    Bevel2 = createBevel(this, QStringLiteral("Bevel2"), 1, 208, 545, 2);
-    Bevel3 = createBevel(this, QStringLiteral("Bevel3"), 384, 8, 2, 90);
-    Bevel4 = createBevel(this, QStringLiteral("Bevel4"), 384, 112, 2, 90);
+    Bevel1 = platform::makeBevel(this, QStringLiteral("Bevel1"), {0, 104, 545, 2});
+    Bevel2 = platform::makeBevel(this, QStringLiteral("Bevel2"), {1, 208, 545, 2});
+    Bevel3 = platform::makeBevel(this, QStringLiteral("Bevel3"), {384, 8, 2, 90});
+    Bevel4 = platform::makeBevel(this, QStringLiteral("Bevel4"), {384, 112, 2, 90});
 
     Label1 = new QLabel(QStringLiteral("*"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -219,12 +210,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     CheckBox1->setFocus();
 
     // An escaping exception goes to the default report; the window stays usable.
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { Button3Click(); }); });
+    platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());

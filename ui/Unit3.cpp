@@ -1,5 +1,6 @@
 #include "ui/Unit3.h"
 
+#include "platform/Controls.h"
 #include "platform/Platform.h"
 
 #include <QFrame>
@@ -48,16 +49,6 @@ QLabel* createLabel(QWidget* parent, const QString& name, const QString& text, i
     return label;
 }
 
-QFrame* createBevel(QWidget* parent, const QString& name, int left, int top, int width,
-                    int height) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(name);
-    bevel->setFrameShape(width > height ? QFrame::HLine : QFrame::VLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(left, top, width, height);
-    return bevel;
-}
-
 void setFontStyle(QLabel* label, int pixelHeight, bool bold, bool italic) {
     QFont font = label->font();
     font.setPixelSize(pixelHeight);
@@ -104,9 +95,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setFontStyle(Label2, 11, true, false);
     setTextColor(Label2, QColor(0xff, 0x00, 0x00));
 
-    Bevel1 = createBevel(this, QStringLiteral("Bevel1"), 0, 40, 481, 2);
-    Bevel2 = createBevel(this, QStringLiteral("Bevel2"), 0, 0, 2, 33);
-    Bevel3 = createBevel(this, QStringLiteral("Bevel3"), 480, 0, 2, 33);
+    Bevel1 = platform::makeBevel(this, QStringLiteral("Bevel1"), {0, 40, 481, 2});
+    Bevel2 = platform::makeBevel(this, QStringLiteral("Bevel2"), {0, 0, 2, 33});
+    Bevel3 = platform::makeBevel(this, QStringLiteral("Bevel3"), {480, 0, 2, 33});
 
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -1,6 +1,7 @@
 #include "ui/Unit4.h"
 
 #include "core/ReadyText.h"
+#include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"
 #include "ui/Unit1.h"
@@ -23,15 +24,6 @@ namespace {
 constexpr int ClientWidth = 857;
 constexpr int ClientHeight = 636;
 
-QFrame* makeBevel(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(QLatin1String(name));
-    bevel->setFrameShape(QFrame::HLine);
-    bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(geometry);
-    return bevel;
-}
-
 } // namespace
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
@@ -48,7 +40,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     NewWindow->setObjectName(QStringLiteral("NewWindow"));
     NewWindow->setGeometry(0, 0, 857, 609);
 
-    Bevel1 = makeBevel(this, "Bevel1", {0, 612, 857, 2});
+    Bevel1 = platform::makeBevel(this, QStringLiteral("Bevel1"), {0, 612, 857, 2});
 
     Button1 = new QPushButton(QStringLiteral("Копирай текста в клипборда"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -58,7 +50,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     palette.setColor(QPalette::ButtonText, QColor(0xFF, 0x00, 0x00));
     Button1->setPalette(palette);
 
-    Bevel2 = makeBevel(this, "Bevel2", {0, 634, 857, 2});
+    Bevel2 = platform::makeBevel(this, QStringLiteral("Bevel2"), {0, 634, 857, 2});
 
     setTabOrder(Button1, NewWindow);
     Button1->setFocus();
@@ -67,13 +59,8 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     QGuiApplication::primaryScreen()->availableGeometry()));
 
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { Button1Click(); }); });
-    NewWindow->setKeyDownHandler([this](QKeyEvent& key) {
-        bool consumed = false;
-        platform::guarded([&] { consumed = FormKeyDown(key); });
-        return consumed;
-    });
+    platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    NewWindow->setKeyDownHandler(platform::keyDownHandler(this, &TForm4::FormKeyDown));
 }
 
 void TForm4::showEvent(QShowEvent* event) {
