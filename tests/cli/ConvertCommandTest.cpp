@@ -1,7 +1,7 @@
 #include "cli/ConvertCommand.h"
 
 #include "core/Engine.h"
-#include "tests/cli/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 using Strings = std::vector<std::string>;
-using test::readFile;
+using test::readBytes;
 using test::TempFolder;
 
 struct Outcome {
@@ -184,7 +184,7 @@ TEST_F(ConvertCommandTest, UsesAndWritesProfiles) {
     EXPECT_EQ(written.status, 0);
     EXPECT_EQ(written.out, "");
     EXPECT_EQ(written.err, "");
-    const std::string bytes = readFile(defaults);
+    const std::string bytes = readBytes(defaults);
     EXPECT_TRUE(bytes.starts_with("[Mappings]\r\nEdit1Caps=A\r\nEdit2Caps=B\r\n")) << bytes;
     EXPECT_NE(bytes.find("\r\nEdit30Small=ya\r\nEdit16Small=p\r\n"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("\r\nEdit33Small=yo\r\n")) << bytes;

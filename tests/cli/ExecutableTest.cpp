@@ -1,7 +1,7 @@
 // The built velmora-convert, run as a process with files, /dev/full and a
 // closed pipe for its standard streams: what the in-process tests cannot
 // see (file descriptors, signals, the system's own error texts).
-#include "tests/cli/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <csignal>
 #include <cstdio>
@@ -25,7 +25,7 @@ namespace {
 #ifndef _WIN32
 
 using Strings = std::vector<std::string>;
-using test::readFile;
+using test::readBytes;
 using test::TempFolder;
 
 enum class Output { File, DevFull, ClosedPipe };
@@ -114,8 +114,8 @@ protected:
         } else if (WIFSIGNALED(status)) {
             finished.signal = WTERMSIG(status);
         }
-        finished.out = output == Output::File ? readFile(outPath) : "";
-        finished.err = readFile(errPath);
+        finished.out = output == Output::File ? readBytes(outPath) : "";
+        finished.err = readBytes(errPath);
         return finished;
     }
 

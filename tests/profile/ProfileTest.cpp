@@ -1,8 +1,8 @@
 #include "profile/Profile.h"
 
-#include "TempFolder.h"
 #include "core/MappingTable.h"
 #include "profile/LocalFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,9 +26,9 @@ using velmora::ProfileEncodingError;
 using velmora::ProfileReadError;
 using velmora::ProfileWriteError;
 using velmora::TMappingTable;
-using velmora::testing::readBytes;
-using velmora::testing::TempFolder;
-using velmora::testing::writeBytes;
+using velmora::test::readBytes;
+using velmora::test::TempFolder;
+using velmora::test::writeBytes;
 
 namespace {
 
