@@ -5,7 +5,9 @@
 // to what a field can hold, valid UTF-8 without line breaks; with "#" in place
 // of "=" the value's bytes are taken as they are (the engine keeps invalid
 // bytes in values opaque too). The bytes after the NUL are the text, any bytes
-// at all. An input without a NUL is a text for the built-in table.
+// at all; a line "*R" repeats it R times and "+R" puts R dots before it, so
+// that small inputs make texts long enough to cross the engine's blocks at
+// any offset. An input without a NUL is a text for the built-in table.
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
@@ -13,6 +15,7 @@
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +32,7 @@ constexpr std::size_t kEntries = TMappingTable::Size;
 // No value grows past this, and the text is cut so that no conversion can.
 constexpr std::size_t kMaxValueLength = 4096;
 constexpr std::size_t kMaxOutputLength = std::size_t{1} << 20;
+constexpr std::size_t kMaxTextLength = 96 * 1024;
 
 std::size_t parseNumber(std::string_view& text) {
     std::size_t number = 0;
@@ -60,22 +64,57 @@ std::string expandValue(std::string_view text, const TMappingTable& table, bool 
     return asField ? fuzz::toValidUtf8(value) : value;
 }
 
-void applyTableLine(std::string_view line, TMappingTable& table) {
+struct Case {
+    TMappingTable table;
+    std::string text;
+};
+
+void applySpecLine(std::string_view line, TMappingTable& table, std::size_t& repeat,
+                   std::size_t& dots) {
+    if (!line.empty() && (line.front() == '*' || line.front() == '+')) {
+        const char kind = line.front();
+        line.remove_prefix(1);
+        (kind == '*' ? repeat : dots) = parseNumber(line);
+        return;
+    }
     const std::size_t entry = parseNumber(line) % kEntries;
-    std::size_t repeat = 1;
+    std::size_t times = 1;
     if (!line.empty() && line.front() == '*') {
         line.remove_prefix(1);
-        repeat = parseNumber(line);
+        times = parseNumber(line);
     }
     if (line.empty() || (line.front() != '=' && line.front() != '#')) {
         return;
     }
     const std::string unit = expandValue(line.substr(1), table, line.front() == '=');
     std::string value;
-    for (std::size_t i = 0; i < repeat && value.size() + unit.size() <= kMaxValueLength; ++i) {
+    for (std::size_t i = 0; i < times && value.size() + unit.size() <= kMaxValueLength; ++i) {
         value += unit;
     }
     table.setValue(entry, std::move(value));
+}
+
+Case parseCase(std::string_view input) {
+    Case result;
+    std::string_view text = input;
+    std::size_t repeat = 1;
+    std::size_t dots = 0;
+    if (const std::size_t nul = input.find('\0'); nul != std::string_view::npos) {
+        std::string_view spec = input.substr(0, nul);
+        text = input.substr(nul + 1);
+        while (!spec.empty()) {
+            const std::size_t lineEnd = spec.find('\n');
+            applySpecLine(spec.substr(0, lineEnd), result.table, repeat, dots);
+            spec =
+                lineEnd == std::string_view::npos ? std::string_view() : spec.substr(lineEnd + 1);
+        }
+    }
+    result.text.assign(std::min(dots, kMaxTextLength), '.');
+    for (std::size_t i = 0; i < repeat && result.text.size() < kMaxTextLength; ++i) {
+        result.text += text;
+    }
+    result.text.resize(std::min(result.text.size(), kMaxTextLength));
+    return result;
 }
 
 // An upper bound of how many times longer than the text a conversion can be.
@@ -119,31 +158,25 @@ std::string describeTable(const TMappingTable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    TMappingTable table;
-    std::string_view text = input;
-    if (const std::size_t nul = input.find('\0'); nul != std::string_view::npos) {
-        std::string_view spec = input.substr(0, nul);
-        text = input.substr(nul + 1);
-        while (!spec.empty()) {
-            const std::size_t lineEnd = spec.find('\n');
-            applyTableLine(spec.substr(0, lineEnd), table);
-            spec =
-                lineEnd == std::string_view::npos ? std::string_view() : spec.substr(lineEnd + 1);
-        }
-    }
+    Case testCase = parseCase(input);
+    const TMappingTable& table = testCase.table;
     const std::size_t growth = growthBound(table);
-    text = text.substr(0, growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth);
+    testCase.text.resize(
+        std::min(testCase.text.size(), growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth));
+    const std::string_view text = testCase.text;
 
-    const std::string context = "table:" + describeTable(table) + "\ntext: " + fuzz::quoted(text);
+    const auto context = [&] {
+        return "table:" + describeTable(table) + "\ntext: " + fuzz::quoted(text);
+    };
     const Converter converter(table);
     const std::string expected = reference::convertEscaped(text, table);
     const std::string actual = converter.convert(text);
-    FUZZ_CHECK(actual == expected, context + "\n" + difference(expected, actual));
+    FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
 
     std::string appended = "kept";
     converter.convertAppend(text, appended);
     FUZZ_CHECK(appended == "kept" + expected,
-               context + "\nconvertAppend\n" + difference("kept" + expected, appended));
+               context() + "\nconvertAppend\n" + difference("kept" + expected, appended));
 
     // A streaming cut: convert the safe prefix of what has arrived, then the
     // rest with whatever follows it.
@@ -152,12 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int round = 0; round < 6; ++round) {
         const std::size_t arrived = round == 0 ? text.size() : random.below(text.size() + 1);
         const std::size_t cut = converter.safePrefix(text.substr(0, arrived));
-        FUZZ_CHECK(cut <= arrived && starts[cut], context + "\nsafePrefix of the first " +
+        FUZZ_CHECK(cut <= arrived && starts[cut], context() + "\nsafePrefix of the first " +
                                                       std::to_string(arrived) + " bytes is " +
                                                       std::to_string(cut));
         const std::string joined =
             converter.convert(text.substr(0, cut)) + converter.convert(text.substr(cut));
-        FUZZ_CHECK(joined == expected, context + "\ncut after " + std::to_string(cut) + " of " +
+        FUZZ_CHECK(joined == expected, context() + "\ncut after " + std::to_string(cut) + " of " +
                                            std::to_string(arrived) + " bytes\n" +
                                            difference(expected, joined));
     }
@@ -168,6 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TextLines(convertLines(TextLines::fromText(text).lines(), table, signatureOption)).text();
     const std::string whole = convertText(text, table, signatureOption);
     FUZZ_CHECK(whole == viaLines,
-               context + "\nconvertText against convertLines\n" + difference(viaLines, whole));
+               context() + "\nconvertText against convertLines\n" + difference(viaLines, whole));
     return 0;
 }
