@@ -810,27 +810,29 @@ std::vector<std::string> convertLines(const std::vector<std::string>& lines,
     return result;
 }
 
+std::string signatureText(bool signatureOption) {
+    std::string text;
+    for (const auto& line : signatureLines(signatureOption)) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
 std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption) {
     // The line model ends every line, the last one too, in a line break; no
     // key holds a line break, so the lines convert as one text. Whether a
     // break must be added depends on the input: a value may end in one, or
     // delete the last line's every character.
     const Converter converter(table);
-    const std::vector<std::string> signature = signatureLines(signatureOption);
-    std::size_t signatureSize = 0;
-    for (const auto& line : signature) {
-        signatureSize += line.size() + 1;
-    }
+    const std::string signature = signatureText(signatureOption);
     std::string output;
-    output.reserve(converter.outputSizeHint(input.size()) + 1 + signatureSize);
+    output.reserve(converter.outputSizeHint(input.size()) + 1 + signature.size());
     converter.convertAppend(input, output);
     if (!input.empty() && input.back() != '\n') {
         output += '\n';
     }
-    for (const auto& line : signature) {
-        output += line;
-        output += '\n';
-    }
+    output += signature;
     return output;
 }
 

@@ -52,6 +52,9 @@ private:
 // The lines that every conversion appends: with the signature option one
 // empty line, then always an empty line, "конвертирано с" and "Velmora".
 std::vector<std::string> signatureLines(bool signatureOption);
+// The same lines as the text they add to an output whose last line is ended:
+// each line followed by a line break.
+std::string signatureText(bool signatureOption);
 
 // Convert on the line model: the converted lines followed by the signature.
 std::vector<std::string> convertLines(const std::vector<std::string>& lines,

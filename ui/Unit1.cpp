@@ -1,7 +1,6 @@
 #include "ui/Unit1.h"
 
 #include "core/Engine.h"
-#include "core/TextLines.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"
@@ -174,11 +173,7 @@ void TForm1::Button1Click() {
         platform::TextBox::Writer output(*Output);
         Input->readLinesUtf8(
             [&](std::string_view lines) { output.appendUtf8(converter.convert(lines)); });
-        std::string signature;
-        for (const std::string& line : velmora::signatureLines(Form2->signatureOption())) {
-            velmora::appendLine(signature, line);
-        }
-        output.appendUtf8(signature);
+        output.appendUtf8(velmora::signatureText(Form2->signatureOption()));
     }
     Output->setReadOnlyText(true);
     if (CheckBox1->isChecked()) {
