@@ -9,6 +9,8 @@
 int main(int argc, char* argv[]) {
     velmora::platform::Application application(argc, argv);
     velmora::platform::Application::setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.png")));
+    // Lets the desktop match the windows to the installed velmora.desktop.
+    velmora::platform::Application::setDesktopFileName(QStringLiteral("velmora"));
     velmora::ui::createWindows();
     Form1->show();
     const int result = velmora::platform::Application::exec();
