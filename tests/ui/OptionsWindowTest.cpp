@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -317,11 +322,19 @@ TEST_F(OptionsWindowTest, FailedSaveGoesToTheDefaultReportAndTheProgramGoesOn) {
         const char* name;
         QString fileName;
     };
-    // Both fail also for root, who is not stopped by a read-only folder.
-    const Case cases[] = {
+    // These two fail also for root, who is not stopped by a read-only folder.
+    std::vector<Case> cases = {
         {"folder that does not exist", folder.filePath(QStringLiteral("липсва/p.ini"))},
         {"a folder in the file's place", folder.path()},
     };
+#ifndef _WIN32
+    if (geteuid() != 0) {
+        const QString readOnly = folder.filePath(QStringLiteral("read-only"));
+        ASSERT_TRUE(QDir().mkdir(readOnly));
+        ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+        cases.push_back({"read-only folder", readOnly + QStringLiteral("/p.ini")});
+    }
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recorder.messages.clear();
