@@ -22,18 +22,18 @@ constexpr OptionSpec optionSpecs[] = {
 };
 
 const OptionSpec* findShort(char name) {
-    for (const auto& spec : optionSpecs) {
-        if (spec.shortName != '\0' && spec.shortName == name) {
-            return &spec;
+    for (const auto& known : optionSpecs) {
+        if (known.shortName != '\0' && known.shortName == name) {
+            return &known;
         }
     }
     return nullptr;
 }
 
 const OptionSpec* findLong(std::string_view name) {
-    for (const auto& spec : optionSpecs) {
-        if (spec.longName == name) {
-            return &spec;
+    for (const auto& known : optionSpecs) {
+        if (known.longName == name) {
+            return &known;
         }
     }
     return nullptr;
@@ -83,27 +83,27 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             const std::string_view body = arg.substr(2);
             const std::size_t equals = body.find('=');
             const std::string_view name = body.substr(0, equals);
-            const OptionSpec* spec = findLong(name);
-            if (spec == nullptr) {
+            const OptionSpec* known = findLong(name);
+            if (known == nullptr) {
                 result.usageError = "unrecognized option '--" + std::string(name) + "'";
                 return result;
             }
             std::string argument;
             if (equals != std::string_view::npos) {
-                if (!spec->takesArgument) {
+                if (!known->takesArgument) {
                     result.usageError =
                         "option '--" + std::string(name) + "' doesn't allow an argument";
                     return result;
                 }
                 argument = body.substr(equals + 1);
-            } else if (spec->takesArgument) {
+            } else if (known->takesArgument) {
                 if (i + 1 == args.size()) {
                     result.usageError = "option '--" + std::string(name) + "' requires an argument";
                     return result;
                 }
                 argument = args[++i];
             }
-            if (!apply(result, spec->option, std::move(argument))) {
+            if (!apply(result, known->option, std::move(argument))) {
                 return result;
             }
             continue;
@@ -111,13 +111,13 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         // A cluster of short flags; one that takes an argument swallows the
         // rest of the cluster, or else the next argument.
         for (std::size_t k = 1; k < arg.size(); ++k) {
-            const OptionSpec* spec = findShort(arg[k]);
-            if (spec == nullptr) {
+            const OptionSpec* known = findShort(arg[k]);
+            if (known == nullptr) {
                 result.usageError = std::string("invalid option -- '") + arg[k] + "'";
                 return result;
             }
             std::string argument;
-            if (spec->takesArgument) {
+            if (known->takesArgument) {
                 if (k + 1 < arg.size()) {
                     argument = arg.substr(k + 1);
                 } else if (i + 1 < args.size()) {
@@ -129,7 +129,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                 }
                 k = arg.size();
             }
-            if (!apply(result, spec->option, std::move(argument))) {
+            if (!apply(result, known->option, std::move(argument))) {
                 return result;
             }
         }

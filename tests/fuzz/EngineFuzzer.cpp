@@ -100,13 +100,13 @@ Case parseCase(std::string_view input) {
     std::size_t repeat = 1;
     std::size_t dots = 0;
     if (const std::size_t nul = input.find('\0'); nul != std::string_view::npos) {
-        std::string_view spec = input.substr(0, nul);
+        std::string_view tablePart = input.substr(0, nul);
         text = input.substr(nul + 1);
-        while (!spec.empty()) {
-            const std::size_t lineEnd = spec.find('\n');
-            applySpecLine(spec.substr(0, lineEnd), result.table, repeat, dots);
-            spec =
-                lineEnd == std::string_view::npos ? std::string_view() : spec.substr(lineEnd + 1);
+        while (!tablePart.empty()) {
+            const std::size_t lineEnd = tablePart.find('\n');
+            applySpecLine(tablePart.substr(0, lineEnd), result.table, repeat, dots);
+            tablePart = lineEnd == std::string_view::npos ? std::string_view()
+                                                          : tablePart.substr(lineEnd + 1);
         }
     }
     result.text.assign(std::min(dots, kMaxTextLength), '.');
