@@ -199,7 +199,7 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     // gets none.
     if (commandLine.signature && allRead) {
         const std::string_view lineBreak = converter.lineBreak();
-        if (!converter.outputEmpty() && !converter.outputEndsInLineBreak()) {
+        if (!converter.inputEmpty() && !converter.inputEndsInLineBreak()) {
             converted += lineBreak;
         }
         for (const std::string& line : signatureLines(true)) {

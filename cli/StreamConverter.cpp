@@ -26,12 +26,7 @@ void StreamConverter::convertPrefix(std::size_t length, std::string& out) {
     if (length == 0) {
         return;
     }
-    const std::size_t before = out.size();
     m_converter.convertAppend(std::string_view(m_pending).substr(0, length), out);
-    if (out.size() > before) {
-        m_outputSeen = true;
-        m_lastOutputByte = out.back();
-    }
     m_pending.erase(0, length);
 }
 
@@ -43,6 +38,7 @@ void StreamConverter::noteLineBreak(std::string_view bytes) {
             m_crLf = (lf > 0 ? bytes[lf - 1] : m_lastInputByte) == '\r';
         }
     }
+    m_inputSeen = true;
     m_lastInputByte = bytes.back();
 }
 

@@ -23,9 +23,11 @@ public:
 
     // "\r\n" when the text's first line ends in CR LF, else "\n".
     std::string_view lineBreak() const { return m_crLf ? "\r\n" : "\n"; }
-    // Whether the converted text so far is empty, or ends in a line break.
-    bool outputEmpty() const { return !m_outputSeen; }
-    bool outputEndsInLineBreak() const { return m_outputSeen && m_lastOutputByte == '\n'; }
+    // Whether the text so far is empty, or ends in a line break. These, not
+    // the converted text, tell whether its last line is ended: a value may
+    // delete every letter of a line, or end in a line break itself.
+    bool inputEmpty() const { return !m_inputSeen; }
+    bool inputEndsInLineBreak() const { return m_inputSeen && m_lastInputByte == '\n'; }
     // The bytes held back now (for tests and memory checks).
     std::size_t pendingSize() const { return m_pending.size(); }
 
@@ -40,9 +42,8 @@ private:
     std::size_t m_searchAt = 0;
     bool m_lineBreakSeen = false;
     bool m_crLf = false;
+    bool m_inputSeen = false;
     char m_lastInputByte = '\0';
-    bool m_outputSeen = false;
-    char m_lastOutputByte = '\0';
 };
 
 } // namespace velmora

@@ -195,6 +195,18 @@ TEST_F(ConvertCommandTest, UsesAndWritesProfiles) {
     const Outcome reused = run({"-p", copy}, "баба, Юлия!\n");
     EXPECT_EQ(reused.out, used.out);
     EXPECT_EQ(reused.err, "");
+
+    // A last line whose every letter a profile deletes still ends before the
+    // signature, as in the window.
+    const std::string empty = m_folder.write("empty.ini", "[Mappings]\r\n");
+    TMappingTable emptied;
+    for (std::size_t i = 0; i < emptied.size(); ++i) {
+        emptied.setValue(i, "");
+    }
+    for (const std::string_view input : {"x\nаб", "аб", "x\nаб\n"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(run({"-s", "-p", empty}, input).out, convertText(input, emptied, true));
+    }
 }
 
 TEST_F(ConvertCommandTest, ShowsHelpAndVersion) {

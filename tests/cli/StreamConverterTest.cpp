@@ -120,8 +120,8 @@ TEST(StreamConverter, TellsTheLineBreakOfTheFirstLine) {
         }
         converter.finish(out);
         EXPECT_EQ(converter.lineBreak(), c.lineBreak);
-        EXPECT_EQ(converter.outputEndsInLineBreak(), c.endsInLineBreak);
-        EXPECT_EQ(converter.outputEmpty(), out.empty());
+        EXPECT_EQ(converter.inputEndsInLineBreak(), c.endsInLineBreak);
+        EXPECT_EQ(converter.inputEmpty(), c.pieces.empty());
     }
 }
 
