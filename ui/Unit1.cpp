@@ -220,8 +220,8 @@ void TForm1::N4Click() {
 }
 
 void TForm1::N7Click() {
-    platform::openUrl(QStringLiteral("http://") + QStringLiteral(VELMORA_WEBSITE_HOST) +
-                      QStringLiteral("/"));
+    // The web site's home page: the about window's address and a "/".
+    platform::openUrl(TForm3::webAddress() + u'/');
 }
 
 void TForm1::N9Click() {

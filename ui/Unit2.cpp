@@ -287,10 +287,9 @@ void TForm2::Button3Click() {
         return;
     }
     m_openFileName = fileName;
-    // Loaded into a copy, so that a file that cannot be read changes nothing.
-    TMappingTable loaded = m_table;
     try {
-        velmora::openProfile(toPath(fileName), loaded);
+        // Changes nothing when the file cannot be read.
+        velmora::openProfile(toPath(fileName), m_table);
     } catch (const velmora::ProfileReadError&) {
         platform::showMessage(this, platform::MessageKind::Error,
                               QStringLiteral("Профилът „%1“ не може да бъде отворен: файлът не "
@@ -299,7 +298,6 @@ void TForm2::Button3Click() {
                                   .arg(QDir::toNativeSeparators(fileName)));
         return;
     }
-    m_table = loaded;
     refreshFields();
 }
 

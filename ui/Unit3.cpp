@@ -10,13 +10,6 @@
 #include <QScreen>
 #include <QTextEdit>
 
-#ifndef VELMORA_SUPPORT_EMAIL
-#define VELMORA_SUPPORT_EMAIL "support@velmora.example"
-#endif
-#ifndef VELMORA_WEBSITE_HOST
-#define VELMORA_WEBSITE_HOST "velmora.example"
-#endif
-
 TForm3* Form3 = nullptr;
 
 namespace platform = velmora::platform;
