@@ -160,4 +160,13 @@ std::size_t validUtf8Length(std::string_view text) {
     return pos;
 }
 
+std::optional<char32_t> singleCodePoint(std::string_view text) {
+    char32_t c = 0;
+    std::size_t bad = 0;
+    if (text.empty() || decodeUtf8(text, 0, c, bad) != text.size()) {
+        return std::nullopt;
+    }
+    return c;
+}
+
 } // namespace velmora

@@ -24,4 +24,7 @@ std::optional<std::string> utf8ToCp1251(std::string_view utf8,
 // overlong forms, surrogates or code points above U+10FFFF).
 std::size_t validUtf8Length(std::string_view text);
 
+// The code point of a text that is exactly one well-formed UTF-8 character.
+std::optional<char32_t> singleCodePoint(std::string_view text);
+
 } // namespace velmora

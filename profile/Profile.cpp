@@ -28,7 +28,8 @@ std::string pathToUtf8(const fs::path& path) {
 // and invalid UTF-8 would otherwise be invisible or garble the text.
 std::string describeCharacter(const std::string& character) {
     char code[32];
-    if (validUtf8Length(character) != character.size() || character.empty()) {
+    const std::optional<char32_t> value = singleCodePoint(character);
+    if (!value) {
         std::string bytes = "bytes";
         for (const char c : character) {
             std::snprintf(code, sizeof code, " 0x%02X", static_cast<unsigned char>(c));
@@ -36,15 +37,8 @@ std::string describeCharacter(const std::string& character) {
         }
         return bytes;
     }
-    char32_t value = 0;
-    const auto lead = static_cast<unsigned char>(character[0]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    value = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length && i < static_cast<int>(character.size()); ++i) {
-        value = (value << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
-    }
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(value));
-    if (value < 0x20 || value == 0x7F) {
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*value));
+    if (*value < 0x20 || *value == 0x7F) {
         return code;
     }
     return "\"" + character + "\" (" + code + ")";
