@@ -238,7 +238,7 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
     std::streambuf* source = m_in.rdbuf();
     if (name != "-") {
         std::error_code error;
-        file = FdInputBuf::open(name, error);
+        file = FdInputBuf::open(pathFromUtf8(name), error);
         if (!file) {
             report(name, error.message());
             return false;
