@@ -107,11 +107,13 @@ void TForm3::createControls() {
     Label5 = platform::makeLabel(this, "Label5", kWebsiteHost, {216, 200, 88, 13});
     makeLink(Label5);
 
+    // The greeting and the signature end at the window's right edge: the
+    // signature is the longest text the window draws in its largest font.
     Label6 = platform::makeLabel(this, "Label6", QStringLiteral("Поздрави и успешна работа:"),
-                                 {216, 232, 146, 13});
+                                 {206, 232, 146, 13});
 
-    Label7 =
-        platform::makeLabel(this, "Label7", QStringLiteral("Велислав Морев"), {368, 232, 115, 16});
+    Label7 = platform::makeLabel(this, "Label7", QStringLiteral("екипът на Velmora"),
+                                 {358, 232, 124, 16});
     platform::setFontStyle(Label7, {.pixelHeight = 13, .bold = true, .italic = true});
     platform::setTextColour(Label7, QColor(0x80, 0x00, 0x00));
 }

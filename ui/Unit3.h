@@ -29,7 +29,7 @@ public:
     QLabel* Label4;
     QLabel* Label5; // web site, a link
     QLabel* Label6;
-    QLabel* Label7; // the author's signature
+    QLabel* Label7; // the signature, "екипът на Velmora"
 
     void Label3Click();
     void Label5Click();
