@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -38,14 +39,14 @@ std::filesystem::path toPath(const QString& fileName) {
 #endif
 }
 
-// "profiles" below the current folder. It is not created: the dialog falls
-// back to a folder of its own when it is missing.
+// The folder the profile dialogs start in: "profiles" below the current
+// folder, or the current folder itself while there is no such folder (it is
+// not created). A dialog handed a path that is no folder takes its last part
+// for a file name and would propose saving as "profiles".
 QString profilesFolder() {
-    QString folder = QDir::currentPath();
-    if (!folder.endsWith(QLatin1Char('/'))) {
-        folder += QLatin1Char('/');
-    }
-    return folder + QStringLiteral("profiles");
+    const QDir current = QDir::current();
+    const QString profiles = current.filePath(QStringLiteral("profiles"));
+    return QFileInfo(profiles).isDir() ? profiles : current.path();
 }
 
 platform::FileDialogOptions profileDialogOptions(const QString& title,
