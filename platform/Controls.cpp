@@ -35,44 +35,41 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+template <class Control> Control* place(Control* control, const char* name, const QRect& geometry) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+} // namespace
+
 Button* makeButton(QWidget* parent, const char* name, const QString& caption,
                    const QRect& geometry) {
-    auto* button = new Button(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
+    return place(new Button(caption, parent), name, geometry);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    return label;
+    return place(new QLabel(text, parent), name, geometry);
 }
 
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption,
                         const QRect& geometry) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
-    return box;
+    return place(new QCheckBox(caption, parent), name, geometry);
 }
 
 TextBox* makeTextBox(QWidget* parent, const char* name, const QString& text,
                      const QRect& geometry) {
-    auto* box = new TextBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
+    auto* box = place(new TextBox(parent), name, geometry);
     box->setText(text);
     return box;
 }
 
 QFrame* makeBevel(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* bevel = new QFrame(parent);
-    bevel->setObjectName(QLatin1String(name));
+    auto* bevel = place(new QFrame(parent), name, geometry);
     bevel->setFrameShape(geometry.width() > geometry.height() ? QFrame::HLine : QFrame::VLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(geometry);
     return bevel;
 }
 

@@ -242,17 +242,7 @@ TEST_F(MainWindowTest, WindowHasFixedSizeNoMaximiseAndButton1FocusedFirst) {
     EXPECT_TRUE(Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
     EXPECT_EQ(Form1->focusWidget(), Form1->Button1);
-    // The keyboard's order, as Tab walks it: widgets that take no Tab focus
-    // (labels, separators) are passed over.
-    QStringList order;
-    QWidget* widget = Form1->Button1;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(Form1)) {
-            order << widget->objectName();
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Form1->Button1);
-    EXPECT_EQ(order,
+    EXPECT_EQ(tabOrder(Form1->Button1),
               (QStringList{"Button1", "CheckBox1", "Button2", "Button3", "Output", "Input"}));
 }
 

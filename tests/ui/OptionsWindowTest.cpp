@@ -166,15 +166,7 @@ TEST_F(OptionsWindowTest, FocusMovesThroughTheFieldsInApplicationOrder) {
     expected << "Button2"
              << "Button3";
 
-    QStringList chain;
-    QWidget* widget = Form2->CheckBox1;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus) {
-            chain << widget->objectName();
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Form2->CheckBox1 && chain.size() <= expected.size());
-    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(tabOrder(Form2->CheckBox1), expected);
 }
 
 TEST_F(OptionsWindowTest, TypedValueCountsFromTheNextConversion) {

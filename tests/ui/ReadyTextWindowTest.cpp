@@ -131,15 +131,7 @@ TEST_F(ReadyTextWindowTest, WindowLayout) {
 
     // The copy button has the focus first; Tab goes to the text and back.
     EXPECT_EQ(Form4->focusWidget(), Form4->Button1);
-    QStringList order;
-    QWidget* widget = Form4->Button1;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus) {
-            order << widget->objectName();
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Form4->Button1 && order.size() < 10);
-    EXPECT_EQ(order, (QStringList{"Button1", "NewWindow"}));
+    EXPECT_EQ(tabOrder(Form4->Button1), (QStringList{"Button1", "NewWindow"}));
 }
 
 } // namespace
