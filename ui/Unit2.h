@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/MappingTable.h"
+#include "platform/Controls.h"
 
-#include <QDialog>
 #include <QString>
 #include <array>
 
@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
-class TForm2 : public QDialog {
+class TForm2 : public velmora::platform::Dialog {
     Q_OBJECT
 
 public:
@@ -58,10 +58,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createControls();
+    void connectEvents();
     void createField(std::size_t index, int left, int top, int width);
 
     velmora::TMappingTable m_table;
