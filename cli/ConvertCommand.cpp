@@ -5,6 +5,7 @@
 #include "cli/StreamConverter.h"
 #include "core/Engine.h"
 #include "core/ReadyText.h"
+#include "core/TextConversion.h"
 #include "profile/Profile.h"
 
 #include <filesystem>

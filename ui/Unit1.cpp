@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"

@@ -1,6 +1,7 @@
 #include "cli/ConvertCommand.h"
 
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

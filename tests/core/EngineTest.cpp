@@ -1,5 +1,6 @@
 #include "core/Engine.h"
 
+#include "core/TextConversion.h"
 #include "core/TextLines.h"
 #include "tests/core/ReferenceEngine.h"
 

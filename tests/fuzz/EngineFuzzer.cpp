@@ -11,6 +11,7 @@
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
+#include "core/TextConversion.h"
 #include "core/TextLines.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
