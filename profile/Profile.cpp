@@ -1,6 +1,7 @@
 #include "profile/Profile.h"
 
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 #include "profile/IniDocument.h"
 #include "profile/LocalFileSystem.h"
 
@@ -28,7 +29,7 @@ std::string pathToUtf8(const fs::path& path) {
 // and invalid UTF-8 would otherwise be invisible or garble the text.
 std::string describeCharacter(const std::string& character) {
     char code[32];
-    const std::optional<char32_t> value = singleCodePoint(character);
+    const std::optional<char32_t> value = utf8::singleCodePoint(character);
     if (!value) {
         std::string bytes = "bytes";
         for (const char c : character) {
@@ -80,25 +81,13 @@ std::string encodeValue(const TMapping& entry) {
 // An incomplete character at the end of a value that the 2047-byte cut
 // split.
 bool isCutCharacter(std::string_view tail) {
-    if (tail.empty() || tail.size() > 3) {
-        return false;
-    }
-    const auto lead = static_cast<unsigned char>(tail[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (lead > 0xF4 || length <= tail.size()) {
-        return false;
-    }
-    for (std::size_t i = 1; i < tail.size(); ++i) {
-        if ((static_cast<unsigned char>(tail[i]) & 0xC0) != 0x80) {
-            return false;
-        }
-    }
-    return true;
+    const unsigned char* const p = utf8::bytesOf(tail);
+    return !tail.empty() && utf8::sequenceLength(p, p + tail.size()) == utf8::kCutShort;
 }
 
 std::string decodeValue(std::string_view bytes, bool utf8File) {
     if (utf8File) {
-        const std::size_t valid = validUtf8Length(bytes);
+        const std::size_t valid = utf8::validPrefixLength(bytes);
         if (valid == bytes.size()) {
             return std::string(bytes);
         }
