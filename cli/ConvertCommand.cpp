@@ -199,14 +199,7 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     // The signature marks a complete conversion: a text with a part missing
     // gets none.
     if (commandLine.signature && allRead) {
-        const std::string_view lineBreak = converter.lineBreak();
-        if (!converter.inputEmpty() && !converter.inputEndsInLineBreak()) {
-            converted += lineBreak;
-        }
-        for (const std::string& line : signatureLines(true)) {
-            converted += line;
-            converted += lineBreak;
-        }
+        converted += signatureEnding(converter.lastLineOpen(), true, converter.lineBreak());
     }
     write(converted);
     return allRead;

@@ -29,29 +29,31 @@ std::vector<std::string> convertLines(const std::vector<std::string>& lines,
     return result;
 }
 
-std::string signatureText(bool signatureOption) {
+bool endsInOpenLine(std::string_view text) {
+    return !text.empty() && text.back() != '\n';
+}
+
+std::string signatureEnding(bool lastLineOpen, bool signatureOption, std::string_view lineBreak) {
     std::string text;
+    if (lastLineOpen) {
+        text += lineBreak;
+    }
     for (const auto& line : signatureLines(signatureOption)) {
         text += line;
-        text += '\n';
+        text += lineBreak;
     }
     return text;
 }
 
 std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption) {
     // The line model ends every line, the last one too, in a line break; no
-    // key holds a line break, so the lines convert as one text. Whether a
-    // break must be added depends on the input: a value may end in one, or
-    // delete the last line's every character.
+    // key holds a line break, so the lines convert as one text.
     const Converter converter(table);
-    const std::string signature = signatureText(signatureOption);
+    const std::string ending = signatureEnding(endsInOpenLine(input), signatureOption);
     std::string output;
-    output.reserve(converter.outputSizeHint(input.size()) + 1 + signature.size());
+    output.reserve(converter.outputSizeHint(input.size()) + ending.size());
     converter.convertAppend(input, output);
-    if (!input.empty() && input.back() != '\n') {
-        output += '\n';
-    }
-    output += signature;
+    output += ending;
     return output;
 }
 

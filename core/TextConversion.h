@@ -13,9 +13,17 @@ namespace velmora {
 // The lines that every conversion appends: with the signature option one
 // empty line, then always an empty line, "конвертирано с" and "Velmora".
 std::vector<std::string> signatureLines(bool signatureOption);
-// The same lines as the text they add to an output whose last line is ended:
-// each line followed by a line break.
-std::string signatureText(bool signatureOption);
+// Whether the last line of a text is still open: the text is not empty and
+// does not end in a line break.
+bool endsInOpenLine(std::string_view text);
+
+// What follows a converted text, every line of it followed by lineBreak: a
+// line break that ends the last line when that line is open, then the
+// signature lines. Whether the last line is open is a question for the
+// input, not for the converted text: a value may delete every letter of a
+// line, or end in a line break itself.
+std::string signatureEnding(bool lastLineOpen, bool signatureOption,
+                            std::string_view lineBreak = "\n");
 
 // Convert on the line model: the converted lines followed by the signature.
 std::vector<std::string> convertLines(const std::vector<std::string>& lines,

@@ -174,7 +174,8 @@ void TForm1::Button1Click() {
         platform::TextBox::Writer output(*Output);
         Input->readLinesUtf8(
             [&](std::string_view lines) { output.appendUtf8(converter.convert(lines)); });
-        output.appendUtf8(velmora::signatureText(Form2->signatureOption()));
+        // readLinesUtf8 ends every line, the last one too.
+        output.appendUtf8(velmora::signatureEnding(false, Form2->signatureOption()));
     }
     Output->setReadOnlyText(true);
     if (CheckBox1->isChecked()) {
