@@ -15,20 +15,6 @@ std::vector<std::string> signatureLines(bool signatureOption) {
     return lines;
 }
 
-std::vector<std::string> convertLines(const std::vector<std::string>& lines,
-                                      const TMappingTable& table, bool signatureOption) {
-    const Converter converter(table);
-    std::vector<std::string> result;
-    result.reserve(lines.size() + 4);
-    for (const auto& line : lines) {
-        result.push_back(converter.convert(line));
-    }
-    for (auto& line : signatureLines(signatureOption)) {
-        result.push_back(std::move(line));
-    }
-    return result;
-}
-
 bool endsInOpenLine(std::string_view text) {
     return !text.empty() && text.back() != '\n';
 }

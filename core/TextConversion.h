@@ -25,14 +25,10 @@ bool endsInOpenLine(std::string_view text);
 std::string signatureEnding(bool lastLineOpen, bool signatureOption,
                             std::string_view lineBreak = "\n");
 
-// Convert on the line model: the converted lines followed by the signature.
-std::vector<std::string> convertLines(const std::vector<std::string>& lines,
-                                      const TMappingTable& table, bool signatureOption);
-
 // Convert on the whole text of the input box: the whole text of the output box
 // afterwards (every line, signature included, ends in a line break). The same
-// as TextLines::fromText(input) -> convertLines -> TextLines::text(), in one
-// pass over the text.
+// as converting each of its lines and adding the signature lines (see
+// tests/core/LineModel.h), in one pass over the text.
 std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption);
 
 } // namespace velmora

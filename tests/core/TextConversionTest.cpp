@@ -1,7 +1,7 @@
 #include "core/TextConversion.h"
 
 #include "core/Engine.h"
-#include "core/TextLines.h"
+#include "tests/core/LineModel.h"
 #include "tests/core/TableEdits.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@ TEST(TextConversion, SignatureLines) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(velmora::signatureLines(true), (Lines{"", "", "конвертирано с", "Velmora"}));
     EXPECT_EQ(velmora::signatureLines(false), (Lines{"", "конвертирано с", "Velmora"}));
-    EXPECT_EQ(velmora::convertLines({}, TMappingTable(), true),
+    EXPECT_EQ(convertLines({}, TMappingTable(), true),
               (Lines{"", "", "конвертирано с", "Velmora"}));
-    EXPECT_EQ(velmora::convertLines({"Жаба", ""}, TMappingTable(), false),
+    EXPECT_EQ(convertLines({"Жаба", ""}, TMappingTable(), false),
               (Lines{"Zhaba", "", "", "конвертирано с", "Velmora"}));
 }
 
@@ -99,9 +99,9 @@ TEST(TextConversion, ConvertTextIsTheLineModelInOnePass) {
         for (const char* input : inputs) {
             for (const bool signature : {true, false}) {
                 SCOPED_TRACE(std::string(name) + ", input \"" + input + "\"");
-                const auto lines = velmora::TextLines::fromText(input).lines();
+                const auto lines = TextLines::fromText(input).lines();
                 const std::string expected =
-                    velmora::TextLines(velmora::convertLines(lines, table, signature)).text();
+                    TextLines(convertLines(lines, table, signature)).text();
                 EXPECT_EQ(velmora::convertText(input, table, signature), expected);
             }
         }

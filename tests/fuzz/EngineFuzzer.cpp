@@ -12,7 +12,7 @@
 #include "core/Engine.h"
 #include "core/MappingTable.h"
 #include "core/TextConversion.h"
-#include "core/TextLines.h"
+#include "tests/core/LineModel.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -199,7 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole-text path against the line model it stands for.
     const bool signatureOption = (size & 1) != 0;
     const std::string viaLines =
-        TextLines(convertLines(TextLines::fromText(text).lines(), table, signatureOption)).text();
+        testing::TextLines(testing::convertLines(testing::TextLines::fromText(text).lines(), table,
+                                                 signatureOption))
+            .text();
     const std::string whole = convertText(text, table, signatureOption);
     FUZZ_CHECK(whole == viaLines,
                context() + "\nconvertText against convertLines\n" + difference(viaLines, whole));
