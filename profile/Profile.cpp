@@ -91,7 +91,7 @@ std::string decodeValue(std::string_view bytes, bool utf8File) {
         if (valid == bytes.size()) {
             return std::string(bytes);
         }
-        if (bytes.size() == IniDocument::MaxValueLength && isCutCharacter(bytes.substr(valid))) {
+        if (bytes.size() == IniDocument::kMaxValueLength && isCutCharacter(bytes.substr(valid))) {
             return std::string(bytes.substr(0, valid));
         }
     }
@@ -119,7 +119,7 @@ void saveProfile(const fs::path& file, const TMappingTable& table) {
 }
 
 void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSystem& fileSystem) {
-    std::array<std::string, TMappingTable::Size> encoded;
+    std::array<std::string, TMappingTable::kSize> encoded;
     for (std::size_t i = 0; i < table.size(); ++i) {
         encoded[i] = encodeValue(table[i]);
     }
@@ -180,7 +180,7 @@ void openProfile(const fs::path& file, TMappingTable& table, ProfileFileSystem& 
         names.push_back(entry.Name);
     }
     const auto values = document.readStrings(kSection, names);
-    std::array<std::string, TMappingTable::Size> decoded;
+    std::array<std::string, TMappingTable::kSize> decoded;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (values[i]) {
             decoded[i] = decodeValue(*values[i], document.hasUtf8Bom());

@@ -29,7 +29,7 @@ using namespace velmora;
 using velmora::fuzz::difference;
 using velmora::fuzz::Random;
 
-constexpr std::size_t kEntries = TMappingTable::Size;
+constexpr std::size_t kEntries = TMappingTable::kSize;
 // No value grows past this, and the text is cut so that no conversion can.
 constexpr std::size_t kMaxValueLength = 4096;
 constexpr std::size_t kMaxOutputLength = std::size_t{1} << 20;
@@ -70,8 +70,8 @@ struct Case {
     std::string text;
 };
 
-void applySpecLine(std::string_view line, TMappingTable& table, std::size_t& repeat,
-                   std::size_t& dots) {
+void applyTableLine(std::string_view line, TMappingTable& table, std::size_t& repeat,
+                    std::size_t& dots) {
     if (!line.empty() && (line.front() == '*' || line.front() == '+')) {
         const char kind = line.front();
         line.remove_prefix(1);
@@ -105,7 +105,7 @@ Case parseCase(std::string_view input) {
         text = input.substr(nul + 1);
         while (!tablePart.empty()) {
             const std::size_t lineEnd = tablePart.find('\n');
-            applySpecLine(tablePart.substr(0, lineEnd), result.table, repeat, dots);
+            applyTableLine(tablePart.substr(0, lineEnd), result.table, repeat, dots);
             tablePart = lineEnd == std::string_view::npos ? std::string_view()
                                                           : tablePart.substr(lineEnd + 1);
         }
