@@ -18,7 +18,7 @@ class TMappingTable;
 
 class ConvertCommand {
 public:
-    static constexpr std::size_t DefaultChunkSize = 256 * 1024;
+    static constexpr std::size_t kDefaultChunkSize = 256 * 1024;
 
     ConvertCommand(std::istream& in, std::ostream& out, std::ostream& err)
         : m_in(in), m_out(out), m_err(err) {}
@@ -46,7 +46,7 @@ private:
     std::istream& m_in;
     std::ostream& m_out;
     std::ostream& m_err;
-    std::size_t m_chunkSize = DefaultChunkSize;
+    std::size_t m_chunkSize = kDefaultChunkSize;
 };
 
 // Runs ConvertCommand with its defaults.

@@ -1,6 +1,7 @@
 #include "profile/Profile.h"
 
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 #include "profile/IniDocument.h"
 #include "profile/LocalFileSystem.h"
 
@@ -28,7 +29,7 @@ std::string pathToUtf8(const fs::path& path) {
 // and invalid UTF-8 would otherwise be invisible or garble the text.
 std::string describeCharacter(const std::string& character) {
     char code[32];
-    const std::optional<char32_t> value = singleCodePoint(character);
+    const std::optional<char32_t> value = utf8::singleCodePoint(character);
     if (!value) {
         std::string bytes = "bytes";
         for (const char c : character) {
@@ -80,29 +81,17 @@ std::string encodeValue(const TMapping& entry) {
 // An incomplete character at the end of a value that the 2047-byte cut
 // split.
 bool isCutCharacter(std::string_view tail) {
-    if (tail.empty() || tail.size() > 3) {
-        return false;
-    }
-    const auto lead = static_cast<unsigned char>(tail[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (lead > 0xF4 || length <= tail.size()) {
-        return false;
-    }
-    for (std::size_t i = 1; i < tail.size(); ++i) {
-        if ((static_cast<unsigned char>(tail[i]) & 0xC0) != 0x80) {
-            return false;
-        }
-    }
-    return true;
+    const unsigned char* const p = utf8::bytesOf(tail);
+    return !tail.empty() && utf8::sequenceLength(p, p + tail.size()) == utf8::kCutShort;
 }
 
 std::string decodeValue(std::string_view bytes, bool utf8File) {
     if (utf8File) {
-        const std::size_t valid = validUtf8Length(bytes);
+        const std::size_t valid = utf8::validPrefixLength(bytes);
         if (valid == bytes.size()) {
             return std::string(bytes);
         }
-        if (bytes.size() == IniDocument::MaxValueLength && isCutCharacter(bytes.substr(valid))) {
+        if (bytes.size() == IniDocument::kMaxValueLength && isCutCharacter(bytes.substr(valid))) {
             return std::string(bytes.substr(0, valid));
         }
     }
@@ -130,7 +119,7 @@ void saveProfile(const fs::path& file, const TMappingTable& table) {
 }
 
 void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSystem& fileSystem) {
-    std::array<std::string, TMappingTable::Size> encoded;
+    std::array<std::string, TMappingTable::kSize> encoded;
     for (std::size_t i = 0; i < table.size(); ++i) {
         encoded[i] = encodeValue(table[i]);
     }
@@ -191,7 +180,7 @@ void openProfile(const fs::path& file, TMappingTable& table, ProfileFileSystem& 
         names.push_back(entry.Name);
     }
     const auto values = document.readStrings(kSection, names);
-    std::array<std::string, TMappingTable::Size> decoded;
+    std::array<std::string, TMappingTable::kSize> decoded;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (values[i]) {
             decoded[i] = decodeValue(*values[i], document.hasUtf8Bom());

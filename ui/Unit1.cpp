@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"
@@ -138,7 +139,8 @@ void TForm1::Button1Click() {
         platform::TextBox::Writer output(*Output);
         Input->readLinesUtf8(
             [&](std::string_view lines) { output.appendUtf8(converter.convert(lines)); });
-        output.appendUtf8(velmora::signatureText(Form2->signatureOption()));
+        // readLinesUtf8 ends every line, the last one too.
+        output.appendUtf8(velmora::signatureEnding(false, Form2->signatureOption()));
     }
     Output->setReadOnlyText(true);
     if (CheckBox1->isChecked()) {

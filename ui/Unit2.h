@@ -38,8 +38,8 @@ public:
     QLabel* StaticText2; // "Малки букви"
     QLabel* StaticText3; // "Буквени съчетания" above the capital combinations
     QLabel* StaticText4; // "Буквени съчетания" above the small ones
-    std::array<QLineEdit*, velmora::TMappingTable::Size> Fields;   // application order
-    std::array<QLabel*, velmora::TMappingTable::Size> FieldLabels; // each field's key
+    std::array<QLineEdit*, velmora::TMappingTable::kSize> Fields;   // application order
+    std::array<QLabel*, velmora::TMappingTable::kSize> FieldLabels; // each field's key
     QFrame* Bevel1;
     QFrame* Bevel2;
     QFrame* Bevel3;

@@ -218,7 +218,7 @@ protected:
     TempFolder m_folder;
 };
 
-constexpr std::string_view hint = "Try 'velmora-convert --help' for more information.\n";
+constexpr std::string_view kHint = "Try 'velmora-convert --help' for more information.\n";
 
 TEST_F(ExecutableTest, Smoke) {
     const Finished finished = run({}, "България\n");
@@ -358,7 +358,7 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          2,
          0,
          "",
-         "velmora-convert: unrecognized option '--frobnicate'\n" + std::string(hint),
+         "velmora-convert: unrecognized option '--frobnicate'\n" + std::string(kHint),
          false},
         {"missing option argument",
          {"-s", "--profile"},
@@ -368,7 +368,7 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          2,
          0,
          "",
-         "velmora-convert: option '--profile' requires an argument\n" + std::string(hint),
+         "velmora-convert: option '--profile' requires an argument\n" + std::string(kHint),
          false},
         for (const auto& c
              : cases){check(c, run(c.args, c.input, c.output, c.sigpipeIgnored, c.stdinPath));
@@ -476,9 +476,9 @@ TEST_F(ExecutableTest, UnreadableFiles) {
 // the sanitizers, which slow every byte down.
 TEST_F(ExecutableTest, HugeSingleLine) {
 #ifdef VELMORA_SANITIZE
-    constexpr std::size_t targetSize = 16 << 20;
+    constexpr std::size_t kTargetSize = 16 << 20;
 #else
-    constexpr std::size_t targetSize = 100 << 20;
+    constexpr std::size_t kTargetSize = 100 << 20;
 #endif
     const std::string unit = "България е държава в Югоизточна Европа. ";
     const std::string convertedUnit = "Balgariya e darzhava v Yugoiztochna Evropa. ";
@@ -487,7 +487,7 @@ TEST_F(ExecutableTest, HugeSingleLine) {
         block += unit;
     }
     const std::size_t unitsPerBlock = block.size() / unit.size();
-    const std::size_t blocks = targetSize / block.size() + 1;
+    const std::size_t blocks = kTargetSize / block.size() + 1;
     const std::string inPath = m_folder.file("huge.txt");
     {
         std::ofstream in(inPath, std::ios::binary);

@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 
 #include <QAction>
 #include <QCheckBox>
