@@ -58,8 +58,9 @@ VELMORA_QT_WINDOWS_OPTIONS=(
 qt_windows_prefix() {
     local version key
     version="$(velmora_qt_version)"
-    key="$(printf '%s\n' "$version" "${VELMORA_QT_WINDOWS_OPTIONS[@]}" |
-        cat - "$VELMORA_ROOT/cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-12)"
+    # The compiler counts too: C++ libraries of another compiler may not link.
+    key="$(printf '%s\n' "$version" "$(x86_64-w64-mingw32-g++-posix --version | head -n1)" \
+        "${VELMORA_QT_WINDOWS_OPTIONS[@]}" | sha256sum | cut -c1-12)"
     local cache="${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}"
     echo "$cache/qt-${version//[^A-Za-z0-9.]/_}-mingw-shared-$key"
 }

@@ -47,6 +47,6 @@ configure_and_build_windows() {
     qt="$(ensure_qt_windows)"
     configure_and_build "$dir" \
         -DCMAKE_TOOLCHAIN_FILE="$VELMORA_ROOT/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+        -DVELMORA_QT_WINDOWS="$qt" -DQT_WINDOWS_BIN_DIR="$qt/bin" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@"
 }

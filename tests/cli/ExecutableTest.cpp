@@ -370,9 +370,10 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          "",
          "velmora-convert: option '--profile' requires an argument\n" + std::string(kHint),
          false},
-        for (const auto& c
-             : cases){check(c, run(c.args, c.input, c.output, c.sigpipeIgnored, c.stdinPath));
-}
+    };
+    for (const auto& c : cases) {
+        check(c, run(c.args, c.input, c.output, c.sigpipeIgnored, c.stdinPath));
+    }
 }
 
 // What only a POSIX system has: a full device, a folder as standard input and
