@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <stdlib.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -19,6 +21,17 @@ long long writeFd(int fd, const char* data, std::size_t count) {
 #else
     return ::write(fd, data, count);
 #endif
+}
+
+// The reason of the write that failed. Windows reports a pipe whose reader
+// has gone as "Invalid argument": it is the closed pipe of the other systems.
+int writeError() {
+#ifdef _WIN32
+    if (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE) {
+        return EPIPE;
+    }
+#endif
+    return errno;
 }
 
 } // namespace
@@ -41,7 +54,7 @@ std::streamsize FdOutputBuf::xsputn(const char* data, std::streamsize count) {
             if (errno == EINTR) {
                 continue;
             }
-            throw std::system_error(errno, std::generic_category());
+            throw std::system_error(writeError(), std::generic_category());
         }
         if (written == 0) {
             // No progress and no reason: do not spin.

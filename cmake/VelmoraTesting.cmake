@@ -33,6 +33,15 @@ else()
 endif()
 include(GoogleTest)
 
+# Under Wine, the tests find the runtime DLLs through WINEPATH.
+function(velmora_wine_environment)
+    if(VELMORA_WINEPATH)
+        # Escaped: the property is a list, and WINEPATH's separator is ';'.
+        string(REPLACE ";" "\\;" winepath "${VELMORA_WINEPATH}")
+        set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "WINEPATH=${winepath}")
+    endif()
+endfunction()
+
 function(velmora_add_test name)
     cmake_parse_arguments(ARG "OWN_MAIN;ONE_PROCESS" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -43,12 +52,10 @@ function(velmora_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     if(ARG_ONE_PROCESS OR VELMORA_TESTS_ONE_PROCESS)
         add_test(NAME ${name} COMMAND ${name})
-        if(VELMORA_WINEPATH)
-            list(APPEND ARG_ENVIRONMENT "WINEPATH=${VELMORA_WINEPATH}")
-        endif()
         if(ARG_ENVIRONMENT)
             set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
         endif()
+        velmora_wine_environment(${name})
     else()
         gtest_discover_tests(${name}
             DISCOVERY_TIMEOUT 60

@@ -13,8 +13,11 @@ namespace velmora::ui {
 
 void createWindows() {
     platform::setApplicationTitle(QString::fromUtf8(ApplicationTitle));
-    // One look on every system, so the designed pixel layout holds everywhere.
+#ifndef _WIN32
+    // Windows draws the controls in its own style. Elsewhere one look for
+    // every desktop, so that the designed pixel layout holds everywhere.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+#endif
 
     Form1 = new TForm1();
     // The other windows belong to the main one: they show over it and go with it.

@@ -30,12 +30,18 @@ start_wine() {
     # into the prefix's environment instead. QtTest writes to the debugger
     # channel when no console is attached; the offscreen platform needs a
     # font folder.
+    # The offscreen platform reads one font folder: the stand-ins for the
+    # Windows fonts that the windows name (see designFont), as on Linux.
+    local fonts="$WINEPREFIX/offscreen-fonts"
+    mkdir -p "$fonts"
+    ln -sf /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf \
+        /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$fonts/"
     local name value
     while read -r name value; do
         wine reg add 'HKCU\Environment' /v "$name" /d "$value" /f >/dev/null 2>&1
     done <<ENV
 QT_FORCE_STDERR_LOGGING 1
-QT_QPA_FONTDIR Z:\\usr\\share\\fonts\\truetype\\dejavu
+QT_QPA_FONTDIR Z:${fonts//\//\\}
 ENV
 }
 

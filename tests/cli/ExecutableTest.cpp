@@ -100,7 +100,11 @@ protected:
         CloseHandle(process.hProcess);
         finished.exitCode = static_cast<int>(exitCode);
         finished.out = output == Output::File ? readBytes(outPath) : "";
+        // Standard error is a text stream on Windows: its lines end in CR LF.
         finished.err = readBytes(errPath);
+        for (std::size_t at; (at = finished.err.find("\r\n")) != std::string::npos;) {
+            finished.err.erase(at, 1);
+        }
         return finished;
     }
 

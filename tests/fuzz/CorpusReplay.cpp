@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Printed first, so that a crash names its input.
-        std::fprintf(stderr, "Running %s\n", file.c_str());
+        std::fprintf(stderr, "Running %s\n", file.string().c_str());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::fprintf(stderr, "Ran %zu inputs\n", files.size());

@@ -366,7 +366,9 @@ std::string withoutCutCharacter(std::string value) {
 // values are the Windows-1251 bytes of the 66 values.
 void checkProfileRoundTrip(const std::string& input, const std::vector<std::string>& values,
                            Random& random) {
-    const std::filesystem::path file = "/velmora-fuzz/profile.ini";
+    // Absolute as saving makes it (on Windows, with the current drive).
+    static const std::filesystem::path file =
+        std::filesystem::absolute("/velmora-fuzz/profile.ini");
     MemoryFileSystem fileSystem;
     const bool exists = random.chance(90);
     TMappingTable opened;
