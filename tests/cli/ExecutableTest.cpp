@@ -251,6 +251,20 @@ TEST_F(ExecutableTest, CyrillicFileNames) {
     EXPECT_EQ(finished.out, "J\r\n");
 }
 
+// Standard input and output carry bytes: on Windows CR LF is not made LF on
+// reading nor LF made CR LF on writing, and the signature follows the input.
+TEST_F(ExecutableTest, LineEndsPassThrough) {
+    const Finished crLf = run({"-s"}, "Жаба\r\nЮлия\r\n");
+    EXPECT_EQ(crLf.exitCode, 0);
+    EXPECT_TRUE(crLf.out.starts_with("Zhaba\r\nYuliya\r\n")) << crLf.out;
+    for (std::size_t at = crLf.out.find('\n'); at != std::string::npos;
+         at = crLf.out.find('\n', at + 1)) {
+        EXPECT_EQ(crLf.out[at - 1], '\r') << "a bare LF at " << at;
+    }
+    const Finished lf = run({}, "Жаба\nЮлия\r\n\n");
+    EXPECT_EQ(lf.out, "Zhaba\nYuliya\r\n\n");
+}
+
 struct ProcessCase {
     std::string name;
     Strings args;

@@ -367,9 +367,10 @@ TEST_F(ProfileFileTest, NamesTheAbsolutePathOfARelativeTarget) {
     fs::current_path(saved);
 }
 
-#ifndef _WIN32
-
 TEST_F(ProfileFileTest, RefusesToReplaceWhatItCannotReadOrMayNotWrite) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Unix permissions: the read-only attribute of Windows has its own test";
+#else
     if (runningAsRoot()) {
         GTEST_SKIP() << "permissions do not stop root";
     }
@@ -402,19 +403,27 @@ TEST_F(ProfileFileTest, RefusesToReplaceWhatItCannotReadOrMayNotWrite) {
     }
     EXPECT_EQ(m_folder.list(), (std::set<std::string>{"locked", "readonly.ini", "secret.ini"}));
     EXPECT_EQ(fs::directory_iterator(file("locked"))->path().filename().string(), "profile.ini");
+#endif
 }
 
 // A pipe or a device could be read forever; neither is a profile.
 TEST_F(ProfileFileTest, NeitherSavesNorOpensSomethingThatIsNotAFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no named pipes among its files";
+#else
     ASSERT_EQ(::mkfifo(file("pipe.ini").c_str(), 0600), 0);
     EXPECT_THROW(velmora::saveProfile(file("pipe.ini"), TMappingTable()), ProfileWriteError);
     TMappingTable table = tableWithAll("unchanged");
     EXPECT_THROW(velmora::openProfile(file("pipe.ini"), table), ProfileReadError);
     EXPECT_EQ(table, tableWithAll("unchanged"));
     EXPECT_EQ(m_folder.list(), std::set<std::string>{"pipe.ini"});
+#endif
 }
 
 TEST_F(ProfileFileTest, KeepsTheFilesModeAndASymbolicLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Unix modes and symbolic links";
+#else
     writeBytes(file("real.ini"), "[Mappings]\r\n");
     fs::permissions(file("real.ini"),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -427,9 +436,8 @@ TEST_F(ProfileFileTest, KeepsTheFilesModeAndASymbolicLink) {
     EXPECT_EQ(fs::status(file("real.ini")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(m_folder.list(), (std::set<std::string>{"link.ini", "real.ini"}));
-}
-
 #endif
+}
 
 // ---------------------------------------------------------------- opening
 
@@ -610,8 +618,10 @@ TEST_F(ProfileFileTest, OpeningWhatCannotBeReadChangesNothing) {
     EXPECT_EQ(table, unchanged);
 }
 
-#ifndef _WIN32
 TEST_F(ProfileFileTest, OpeningAnUnreadableFileChangesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Unix permissions";
+#else
     if (runningAsRoot()) {
         GTEST_SKIP() << "permissions do not stop root";
     }
@@ -620,7 +630,7 @@ TEST_F(ProfileFileTest, OpeningAnUnreadableFileChangesNothing) {
     TMappingTable table = tableWithAll("unchanged");
     EXPECT_THROW(velmora::openProfile(file(), table), ProfileReadError);
     EXPECT_EQ(table, tableWithAll("unchanged"));
-}
 #endif
+}
 
 } // namespace
