@@ -1,8 +1,14 @@
 # Install rules for the two programs and the Debian package:
 #   cpack -G DEB  ->  velmora_<version>_<arch>.deb
+# For Windows, VelmoraWindowsPackaging.cmake: the zip and the installer.
 # The desktop entry, icons, metadata and manual page are installed from
 # resources/CMakeLists.txt.
 include(GNUInstallDirs)
+
+if(WIN32)
+    include(VelmoraWindowsPackaging)
+    return()
+endif()
 
 foreach(program velmora velmora-convert)
     if(TARGET ${program})

@@ -1,0 +1,72 @@
+# Velmora for Windows users, from the cross build:
+#   cpack -G ZIP   ->  Velmora-<version>-win64.zip, the portable folder
+#   cpack -G NSIS  ->  Velmora-<version>-win64.exe, the installer
+# Both hold one folder laid out as Qt's own deployment tool lays it out: the
+# two programs, the Qt DLLs velmora.exe needs with their plugins in
+# platforms/ and styles/, the MinGW C++ runtime that Qt and velmora.exe
+# share, the ready profiles and a short read-me. Qt stays in DLLs of its own
+# so that users can replace it, as its licence (LGPL) asks.
+foreach(program velmora velmora-convert)
+    if(TARGET ${program})
+        install(TARGETS ${program} RUNTIME DESTINATION .)
+    endif()
+endforeach()
+
+if(TARGET velmora)
+    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+            DESTINATION .)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+            message(FATAL_ERROR "The compiler does not know where ${dll} is")
+        endif()
+        install(FILES ${path} DESTINATION .)
+    endforeach()
+endif()
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/profiles)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/profiles/ DESTINATION profiles)
+endif()
+
+# The read-me in Bulgarian and English: UTF-8 with a byte-order mark and
+# CR LF, which every Windows editor reads as it is.
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in
+               ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME Velmora)
+set(CPACK_PACKAGE_VENDOR Velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME Velmora-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Bulgarian Cyrillic text in Latin letters")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)
+set(CPACK_STRIP_FILES ON)
+# The zip unpacks into one folder of the package's name.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+
+# A 64-bit installer (NSIS's amd64 stub) for 64-bit programs: it needs no
+# 32-bit layer, sees the 64-bit registry, and shows any Unicode text.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME Velmora)
+set(CPACK_NSIS_DISPLAY_NAME Velmora)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
+set(CPACK_NSIS_URL_INFO_ABOUT "http://${VELMORA_WEBSITE_HOST}/")
+set(CPACK_NSIS_CONTACT ${VELMORA_SUPPORT_EMAIL})
+set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# The shortcut starts the program in its own folder, so that the "profiles"
+# folder the file dialogs start in is the one installed beside it.
+# (Backslashes doubled twice: once for this file, once for CPack's own.)
+set(CPACK_NSIS_CREATE_ICONS_EXTRA
+    "SetOutPath '$INSTDIR'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Velmora.lnk' '$INSTDIR\\\\velmora.exe'")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Velmora.lnk'")
+
+include(CPack)
