@@ -287,16 +287,13 @@ TEST_F(ConvertCommandTest, ReportsFailures) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_TRUE(outcome.err.starts_with("velmora-convert: " + profile + ": ")) << outcome.err;
     }
-    // A UTF-8 profile may hold what Windows-1251 cannot: saving it into a
-    // new (Windows-1251) file is refused, naming the entry and the letter.
+    // A UTF-8 profile may hold what Windows-1251 cannot: saved again, it
+    // makes a UTF-8 file, by which the letter converts the same.
     const std::string utf8Profile =
         m_folder.write("utf8.ini", "\xEF\xBB\xBF[Mappings]\r\nEdit7Caps=ğ\r\n");
-    const std::string refused = m_folder.file("refused.ini");
-    const Outcome unencodable = run({"-p", utf8Profile, "--write-profile", refused});
-    EXPECT_EQ(unencodable.status, 1);
-    EXPECT_TRUE(unencodable.err.starts_with("velmora-convert: " + refused + ": Edit7Caps: \"ğ\""))
-        << unencodable.err;
-    EXPECT_FALSE(std::filesystem::exists(refused));
+    const std::string saved = m_folder.file("saved.ini");
+    EXPECT_EQ(run({"-p", utf8Profile, "--write-profile", saved}).status, 0);
+    EXPECT_EQ(run({"-p", saved}, "Ж\n").out, "ğ\n");
 
     const std::string unwritable = m_folder.file("no-such-folder/out.ini");
     const Outcome notWritten = run({"--write-profile", unwritable});

@@ -353,42 +353,30 @@ TEST_F(OptionsWindowTest, FailedSaveGoesToTheDefaultReportAndTheProgramGoesOn) {
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Information);
 }
 
-TEST_F(OptionsWindowTest, ValueThatAProfileCannotHoldIsRefusedNamingTheLetter) {
+TEST_F(OptionsWindowTest, LetterThatWindows1251LacksIsSavedInAUtf8Profile) {
+    const QString fileName = folder.filePath(QStringLiteral("old.ini"));
+    write(fileName, "[Mappings]\r\nEdit7Caps=Zh\r\n");
+    // Pasted rather than typed: a key event carries one UTF-16 unit.
+    field("Edit7Caps")->selectAll();
+    field("Edit7Caps")->insert(QStringLiteral("Ő🙂"));
+    saveAs(fileName);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Information);
+    EXPECT_TRUE(contents(fileName).startsWith("\xEF\xBB\xBF[Mappings]\r\nEdit7Caps=Ő🙂\r\n"));
+}
+
+TEST_F(OptionsWindowTest, ValueThatNoProfileCanHoldIsRefusedNamingTheCharacter) {
     const QString fileName = folder.filePath(QStringLiteral("old.ini"));
     const QByteArray old = "[Mappings]\r\nEdit7Caps=Zh\r\n";
     write(fileName, old);
-
-    struct Case {
-        const char* name;
-        const char* field;
-        QString value;
-        QString shown;
-    };
-    const Case cases[] = {
-        {"accented Latin letter", "Edit7Caps", QStringLiteral("Ő"), QStringLiteral("„Ő“")},
-        {"emoji", "Edit30Small", QStringLiteral("я🙂"), QStringLiteral("„🙂“")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        recorder.messages.clear();
-        const TMappingTable before = Form2->table();
-        // Pasted rather than typed: a key event carries one UTF-16 unit.
-        field(c.field)->selectAll();
-        field(c.field)->insert(c.value);
-        saveAs(fileName);
-        ASSERT_EQ(recorder.messages.size(), 1);
-        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
-        const QString& text = recorder.messages[0].text;
-        EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String(c.field))) << text.toStdString();
-        EXPECT_EQ(contents(fileName), old);
-        Form2->table() = before;
-        Form2->refreshFields();
-    }
     // A line break would split the value's line; it is named by its code.
     Form2->table().setValue(0, "A\nB");
     saveAs(fileName);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(recorder.messages.back().text.contains(QLatin1String("U+000A")))
+        << recorder.messages.back().text.toStdString();
+    EXPECT_TRUE(recorder.messages.back().text.contains(QLatin1String("Edit1Caps")))
         << recorder.messages.back().text.toStdString();
     EXPECT_EQ(contents(fileName), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.ini"});
