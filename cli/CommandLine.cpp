@@ -1,12 +1,13 @@
 #include "cli/CommandLine.h"
 
+#include <optional>
 #include <string_view>
 
 namespace velmora {
 
 namespace {
 
-enum class Option { Profile, Signature, Ready, WriteProfile, Help, Version };
+enum class Option { Profile, Signature, Ready, Encoding, WriteProfile, Help, Version };
 
 struct OptionSpec {
     char shortName; // '\0' for none
@@ -16,9 +17,13 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec optionSpecs[] = {
-    {'p', "profile", true, Option::Profile}, {'s', "signature", false, Option::Signature},
-    {'r', "ready", false, Option::Ready},    {'\0', "write-profile", true, Option::WriteProfile},
-    {'h', "help", false, Option::Help},      {'V', "version", false, Option::Version},
+    {'p', "profile", true, Option::Profile},
+    {'s', "signature", false, Option::Signature},
+    {'r', "ready", false, Option::Ready},
+    {'e', "encoding", true, Option::Encoding},
+    {'\0', "write-profile", true, Option::WriteProfile},
+    {'h', "help", false, Option::Help},
+    {'V', "version", false, Option::Version},
 };
 
 const OptionSpec* findShort(char name) {
@@ -39,7 +44,26 @@ const OptionSpec* findLong(std::string_view name) {
     return nullptr;
 }
 
-// Returns false when parsing stops here (help or version).
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The names that iconv and the web use for the two encodings, in any case.
+std::optional<CommandLine::Encoding> encodingNamed(std::string name) {
+    for (char& c : name) {
+        c = lowerAscii(c);
+    }
+    if (name == "utf-8" || name == "utf8") {
+        return CommandLine::Encoding::Utf8;
+    }
+    if (name == "windows-1251" || name == "cp1251") {
+        return CommandLine::Encoding::Windows1251;
+    }
+    return std::nullopt;
+}
+
+// Returns false when parsing stops here (help or version, or a wrong
+// argument, which sets usageError).
 bool apply(CommandLine& result, Option option, std::string argument) {
     switch (option) {
     case Option::Profile:
@@ -51,6 +75,14 @@ bool apply(CommandLine& result, Option option, std::string argument) {
     case Option::Ready:
         result.ready = true;
         return true;
+    case Option::Encoding:
+        if (const auto encoding = encodingNamed(argument)) {
+            result.encoding = *encoding;
+            return true;
+        }
+        result.usageError =
+            "unknown encoding '" + argument + "' (known: utf-8, windows-1251 or cp1251)";
+        return false;
     case Option::WriteProfile:
         result.writeProfile = std::move(argument);
         return true;

@@ -25,8 +25,8 @@ std::string pathToUtf8(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-// How an unstorable character reads in an error text: control characters
-// and invalid UTF-8 would otherwise be invisible or garble the text.
+} // namespace
+
 std::string describeCharacter(const std::string& character) {
     char code[32];
     const std::optional<char32_t> value = singleCodePoint(character);
@@ -44,6 +44,8 @@ std::string describeCharacter(const std::string& character) {
     }
     return "\"" + character + "\" (" + code + ")";
 }
+
+namespace {
 
 fs::path fullPath(const fs::path& file) {
     std::error_code error;

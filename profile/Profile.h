@@ -42,6 +42,11 @@ private:
     std::string m_character;
 };
 
+// How a character that cannot be stored or written reads in an error text:
+// "\"ž\" (U+017E)", "U+000A" for a control character, "bytes 0xE2 0x82" for
+// bytes that are not UTF-8, which would otherwise be invisible or garble it.
+std::string describeCharacter(const std::string& character);
+
 // The file does not exist or could not be read; the table is unchanged.
 class ProfileReadError : public std::runtime_error {
 public:
