@@ -236,6 +236,75 @@ TEST(Engine, SafePrefix) {
     }
 }
 
+// The official rules: what the Act asks of the default table, and how the
+// rules read for any table.
+TEST(OfficialRules, ConvertsByTheRules) {
+    const Edits scientific = {{"Ж", "Ž"},  {"ж", "ž"},  {"Ю", "Ju"}, {"ю", "ju"}, {"Я", "Ja"},
+                              {"я", "ja"}, {"Щ", "Št"}, {"щ", "št"}, {"Ъ", "Ǎ"},  {"ъ", "ǎ"}};
+    const std::vector<Case> cases = {
+        // The Act's examples and the defaults.
+        {"final ия", {}, "София", "Sofia"},
+        {"final ия in capitals", {}, "ЮЛИЯ", "YULIA"},
+        {"punctuation ends a word", {}, "Мария, Лия.", "Maria, Lia."},
+        {"a hyphen ends a word", {}, "София-Град", "Sofia-Grad"},
+        {"digits, line ends, the text's end end a word",
+         {},
+         "Лия2\nЛия\r\nЛия",
+         "Lia2\nLia\r\nLia"},
+        {"a byte that is not UTF-8 ends a word", {}, "Лия\xFF", "Lia\xFF"},
+        {"ия inside a word", {}, "Юлиян Мариянка", "Yuliyan Mariyanka"},
+        {"я after another letter", {}, "Моя стая", "Moya staya"},
+        {"ия of other cases", {}, "ИЯ ия Ия иЯ", "IA ia Ia iA"},
+        {"the state", {}, "България", "Bulgaria"},
+        {"the state in capitals", {}, "БЪЛГАРИЯ", "BULGARIA"},
+        {"the state in a sentence", {}, "в Република България.", "v Republika Bulgaria."},
+        {"other words of its root",
+         {},
+         "Българията българин българия",
+         "Balgariyata balgarin balgaria"},
+        {"a name in capitals", {}, "ИВАН ЖЕЛЯЗКОВ", "IVAN ZHELYAZKOV"},
+        {"capitals", {}, "ЖАБА ЩАСТИЕ ДЖОБ ЮЛ", "ZHABA SHTASTIE DZHOB YUL"},
+        {"one capital keeps the values", {}, "Жаба Щастие", "Zhaba Shtastie"},
+        {"a one-letter word keeps its value", {}, "Ж. Щ Я", "Zh. Sht Ya"},
+        {"a word with a small letter is no capital word", {}, "ЖАБа", "ZhABa"},
+        {"Latin capitals in the word count", {}, "ЖA ЖAБA", "ZHA ZHABA"},
+        {"a Latin small letter makes it mixed", {}, "Жx ЖАБАs", "Zhx ZhABAs"},
+        {"a letter outside the table counts", {}, "ЖЫ Жы ЁЖ", "ZHЫ Zhы ЁZH"},
+        {"a combining accent ends a word",
+         {},
+         "ЖА\u0301БА Мари\u0301я",
+         "ZHA\u0301BA Mari\u0301ya"},
+        {"text without letters unchanged", {}, "1, 2; 3! 😀 ©", "1, 2; 3! 😀 ©"},
+        // Any table.
+        {"the final я takes а's value", {{"а", "ā"}, {"я", "ja"}}, "Мария Я", "Māriā Ya"},
+        {"the final Я takes А's value", {{"А", "Ā"}, {"Я", "JA"}}, "МАРИЯ", "MĀRIĀ"},
+        {"the state's ъ takes у's value",
+         {{"у", "ou"}, {"ъ", "ă"}},
+         "България българия",
+         "Boulgaria bălgaria"},
+        {"scientific capitals", scientific, "ЖАБА ЮЛИЯ ЩАСТИЕ ЪГЪЛ", "ŽABA JULIA ŠTASTIE ǍGǍL"},
+        {"accented small letters become capitals", {{"Ж", "Žhàÿāǎž"}}, "ЖЖ", "ŽHÀŸĀǍŽŽHÀŸĀǍŽ"},
+        {"letters without a capital of their own stay",
+         {{"Ж", "ıĸŉſßʹ’ж"}},
+         "ЖЖ",
+         "ıĸŉſßʹ’ZHıĸŉſßʹ’ZH"},
+        {"a value's Cyrillic letters that later entries convert",
+         {{"Ж", "жж"}},
+         "ЖАБА Жаба",
+         "ZHZHABA zhzhaba"},
+        {"a combination that fires in a capital word",
+         selfMapped({"Д"}) + Edits{{"Ж", "ж"}, {"ж", "ж"}, {"Дж", "dzh"}}, "ДЖОБ Джоб",
+         "DZHOB dzhob"},
+        {"an emptied а empties the final я", {{"а", ""}}, "Мария", "Mri"},
+        {"bytes of values stay bytes", {{"А", "\xC3"}, {"Б", "\xA9"}}, "АБ", "\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMappingTable table = tableWith(c.edits);
+        EXPECT_EQ(velmora::reference::convertOfficial(c.input, table), c.expected);
+    }
+}
+
 // Random tables and texts, with a bias towards what makes the entries
 // interact: letters that form combinations, values holding keys, empty
 // values, and bytes that are not valid UTF-8.
