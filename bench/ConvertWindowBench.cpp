@@ -11,6 +11,7 @@
 // Runs on the offscreen platform; no display is needed.
 
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 #include "platform/Application.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"

@@ -9,14 +9,14 @@ namespace {
 
 enum class Option { Profile, Signature, Ready, Encoding, WriteProfile, Help, Version };
 
-struct OptionSpec {
+struct OptionRow {
     char shortName; // '\0' for none
     std::string_view longName;
     bool takesArgument;
     Option option;
 };
 
-constexpr OptionSpec optionSpecs[] = {
+constexpr OptionRow kOptionTable[] = {
     {'p', "profile", true, Option::Profile},
     {'s', "signature", false, Option::Signature},
     {'r', "ready", false, Option::Ready},
@@ -26,8 +26,8 @@ constexpr OptionSpec optionSpecs[] = {
     {'V', "version", false, Option::Version},
 };
 
-const OptionSpec* findShort(char name) {
-    for (const auto& known : optionSpecs) {
+const OptionRow* findShort(char name) {
+    for (const auto& known : kOptionTable) {
         if (known.shortName != '\0' && known.shortName == name) {
             return &known;
         }
@@ -35,8 +35,8 @@ const OptionSpec* findShort(char name) {
     return nullptr;
 }
 
-const OptionSpec* findLong(std::string_view name) {
-    for (const auto& known : optionSpecs) {
+const OptionRow* findLong(std::string_view name) {
+    for (const auto& known : kOptionTable) {
         if (known.longName == name) {
             return &known;
         }
@@ -115,7 +115,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             const std::string_view body = arg.substr(2);
             const std::size_t equals = body.find('=');
             const std::string_view name = body.substr(0, equals);
-            const OptionSpec* known = findLong(name);
+            const OptionRow* known = findLong(name);
             if (known == nullptr) {
                 result.usageError = "unrecognized option '--" + std::string(name) + "'";
                 return result;
@@ -143,7 +143,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         // A cluster of short flags; one that takes an argument swallows the
         // rest of the cluster, or else the next argument.
         for (std::size_t k = 1; k < arg.size(); ++k) {
-            const OptionSpec* known = findShort(arg[k]);
+            const OptionRow* known = findShort(arg[k]);
             if (known == nullptr) {
                 result.usageError = std::string("invalid option -- '") + arg[k] + "'";
                 return result;

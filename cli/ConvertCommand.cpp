@@ -7,6 +7,7 @@
 #include "core/Cp1251.h"
 #include "core/Engine.h"
 #include "core/ReadyText.h"
+#include "core/TextConversion.h"
 #include "profile/Profile.h"
 
 #include <algorithm>
@@ -21,9 +22,9 @@ namespace velmora {
 
 namespace {
 
-constexpr std::string_view programName = "velmora-convert";
+constexpr std::string_view kProgramName = "velmora-convert";
 
-constexpr std::string_view helpText = R"(Usage: velmora-convert [OPTIONS] [FILE...]
+constexpr std::string_view kHelpText = R"(Usage: velmora-convert [OPTIONS] [FILE...]
 Transliterates Bulgarian Cyrillic text into Latin letters.
 
 Converts UTF-8 text (or Windows-1251 text with -e windows-1251) from the
@@ -125,17 +126,17 @@ struct ConvertCommand::EncodingFailure {};
 int ConvertCommand::run(const std::vector<std::string>& args) {
     const CommandLine commandLine = CommandLine::parse(args);
     if (!commandLine.usageError.empty()) {
-        m_err << programName << ": " << commandLine.usageError << '\n'
-              << "Try '" << programName << " --help' for more information.\n";
+        m_err << kProgramName << ": " << commandLine.usageError << '\n'
+              << "Try '" << kProgramName << " --help' for more information.\n";
         return 2;
     }
     try {
         switch (commandLine.request) {
         case CommandLine::Request::Help:
-            write(helpText);
+            write(kHelpText);
             break;
         case CommandLine::Request::Version:
-            write(std::string(programName) + " (Velmora) " VELMORA_VERSION "\n");
+            write(std::string(kProgramName) + " (Velmora) " VELMORA_VERSION "\n");
             break;
         case CommandLine::Request::Convert:
             return runConverted(commandLine);
@@ -218,14 +219,7 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     // The signature marks a complete conversion: a text with a part missing
     // gets none.
     if (commandLine.signature && allRead) {
-        const std::string_view lineBreak = converter.lineBreak();
-        if (!converter.inputEmpty() && !converter.inputEndsInLineBreak()) {
-            converted += lineBreak;
-        }
-        for (const std::string& line : signatureLines(true)) {
-            converted += line;
-            converted += lineBreak;
-        }
+        converted += signatureEnding(converter.lastLineOpen(), true, converter.lineBreak());
     }
     writeText(converted);
     return allRead;
@@ -260,7 +254,7 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
     std::streambuf* source = m_in.rdbuf();
     if (name != "-") {
         std::error_code error;
-        file = FdInputBuf::open(name, error);
+        file = FdInputBuf::open(pathFromUtf8(name), error);
         if (!file) {
             report(name, error.message());
             return false;
@@ -342,7 +336,7 @@ void ConvertCommand::write(std::string_view bytes) {
 }
 
 void ConvertCommand::report(std::string_view what, std::string_view reason) {
-    m_err << programName << ": " << what << ": " << reason << '\n' << std::flush;
+    m_err << kProgramName << ": " << what << ": " << reason << '\n' << std::flush;
 }
 
 int runConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -19,7 +19,7 @@ class TMappingTable;
 
 class ConvertCommand {
 public:
-    static constexpr std::size_t DefaultChunkSize = 256 * 1024;
+    static constexpr std::size_t kDefaultChunkSize = 256 * 1024;
 
     ConvertCommand(std::istream& in, std::ostream& out, std::ostream& err)
         : m_in(in), m_out(out), m_err(err) {}
@@ -54,7 +54,7 @@ private:
     std::istream& m_in;
     std::ostream& m_out;
     std::ostream& m_err;
-    std::size_t m_chunkSize = DefaultChunkSize;
+    std::size_t m_chunkSize = kDefaultChunkSize;
     CommandLine::Encoding m_encoding = CommandLine::Encoding::Utf8;
     std::string m_decoded;
     std::string m_encoded;

@@ -15,8 +15,10 @@ namespace velmora {
 namespace {
 
 #ifdef _WIN32
-int openForReading(const char* path) {
-    return ::_open(path, _O_RDONLY | _O_BINARY);
+// The wide-character open: the narrow one would read the name in the ANSI
+// code page, and a name outside it could not be opened.
+int openForReading(const std::filesystem::path& path) {
+    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
 }
 long long readFd(int fd, char* buffer, std::size_t count) {
     return ::_read(fd, buffer, static_cast<unsigned>(count > 0x40000000 ? 0x40000000 : count));
@@ -25,8 +27,8 @@ void closeFd(int fd) {
     ::_close(fd);
 }
 #else
-int openForReading(const char* path) {
-    return ::open(path, O_RDONLY | O_CLOEXEC);
+int openForReading(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 long long readFd(int fd, char* buffer, std::size_t count) {
     return ::read(fd, buffer, count);
@@ -44,13 +46,23 @@ FdInputBuf::~FdInputBuf() {
     }
 }
 
-std::unique_ptr<FdInputBuf> FdInputBuf::open(const std::string& path, std::error_code& error) {
+std::unique_ptr<FdInputBuf> FdInputBuf::open(const std::filesystem::path& path,
+                                             std::error_code& error) {
     int fd;
     do {
-        fd = openForReading(path.c_str());
+        fd = openForReading(path);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = std::error_code(errno, std::generic_category());
+        int reason = errno;
+#ifdef _WIN32
+        // Windows refuses to open a folder with "Permission denied": say
+        // what it is, as the other systems do.
+        std::error_code ignored;
+        if (reason == EACCES && std::filesystem::is_directory(path, ignored)) {
+            reason = EISDIR;
+        }
+#endif
+        error = std::error_code(reason, std::generic_category());
         return nullptr;
     }
     error.clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -23,7 +24,8 @@ public:
 
     // Opens a file for reading; nullptr and error set when it cannot be
     // opened. The buffer closes the file when it goes.
-    static std::unique_ptr<FdInputBuf> open(const std::string& path, std::error_code& error);
+    static std::unique_ptr<FdInputBuf> open(const std::filesystem::path& path,
+                                            std::error_code& error);
 
 protected:
     int_type underflow() override;

@@ -38,7 +38,7 @@ void StreamConverter::noteLineBreak(std::string_view bytes) {
             m_crLf = (lf > 0 ? bytes[lf - 1] : m_lastInputByte) == '\r';
         }
     }
-    m_inputSeen = true;
+    m_lastLineOpen = endsInOpenLine(bytes);
     m_lastInputByte = bytes.back();
 }
 

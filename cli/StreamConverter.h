@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 
 #include <cstddef>
 #include <string>
@@ -23,11 +24,8 @@ public:
 
     // "\r\n" when the text's first line ends in CR LF, else "\n".
     std::string_view lineBreak() const { return m_crLf ? "\r\n" : "\n"; }
-    // Whether the text so far is empty, or ends in a line break. These, not
-    // the converted text, tell whether its last line is ended: a value may
-    // delete every letter of a line, or end in a line break itself.
-    bool inputEmpty() const { return !m_inputSeen; }
-    bool inputEndsInLineBreak() const { return m_inputSeen && m_lastInputByte == '\n'; }
+    // Whether the last line of the text so far is open (see endsInOpenLine).
+    bool lastLineOpen() const { return m_lastLineOpen; }
     // The bytes held back now (for tests and memory checks).
     std::size_t pendingSize() const { return m_pending.size(); }
 
@@ -42,7 +40,7 @@ private:
     std::size_t m_searchAt = 0;
     bool m_lineBreakSeen = false;
     bool m_crLf = false;
-    bool m_inputSeen = false;
+    bool m_lastLineOpen = false;
     char m_lastInputByte = '\0';
 };
 

@@ -20,7 +20,7 @@ std::optional<UnencodableCharacter> appendAsCp1251(std::string_view utf8, std::s
 }
 
 void Cp1251Sniffer::feed(std::string_view bytes) {
-    const std::size_t take = std::min(bytes.size(), SampleSize - std::min(m_seen, SampleSize));
+    const std::size_t take = std::min(bytes.size(), kSampleSize - std::min(m_seen, kSampleSize));
     m_seen += take;
     for (const char c : bytes.substr(0, take)) {
         const auto b = static_cast<unsigned char>(c);

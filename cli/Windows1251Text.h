@@ -20,7 +20,7 @@ struct UnencodableCharacter {
 std::optional<UnencodableCharacter> appendAsCp1251(std::string_view utf8, std::string& out);
 
 // Says whether a text read as UTF-8 is rather Windows-1251 Cyrillic, by its
-// first SampleSize bytes. In UTF-8 no two bytes from 0xC0 to 0xFF stand side
+// first kSampleSize bytes. In UTF-8 no two bytes from 0xC0 to 0xFF stand side
 // by side (such a byte starts a sequence, and continuation bytes are below
 // 0xC0), while in Windows-1251 those bytes are the Cyrillic letters and every
 // word of two letters or more is a run of them. So the text looks like
@@ -28,7 +28,7 @@ std::optional<UnencodableCharacter> appendAsCp1251(std::string_view utf8, std::s
 // in runs; being in a run, it is never valid UTF-8.
 class Cp1251Sniffer {
 public:
-    static constexpr std::size_t SampleSize = 1 << 20;
+    static constexpr std::size_t kSampleSize = 1 << 20;
 
     void feed(std::string_view bytes);
     bool looksLikeCp1251() const { return m_inRuns >= 2 && 2 * m_inRuns > m_high; }

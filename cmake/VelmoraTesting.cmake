@@ -5,7 +5,32 @@
 # ONE_PROCESS: the executable runs as one CTest test rather than one process
 # per test case, for suites whose every case needs an expensive start-up
 # (the Qt application and the four windows).
-find_package(GTest REQUIRED)
+# Cross-built for Windows, every test executable runs under Wine (the
+# toolchain's emulator), and its starts cost far more than on Linux: each
+# executable is one CTest test there, and GoogleTest is built from Debian's
+# source with the same toolchain.
+if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(VELMORA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for the target")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${VELMORA_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    set(VELMORA_TESTS_ONE_PROCESS ON)
+    # Wine finds the C++ runtime's DLLs (and Qt's, given by the caller)
+    # through WINEPATH.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                    OUTPUT_VARIABLE velmora_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                    OUTPUT_VARIABLE velmora_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(velmora_libstdcxx_dir ${velmora_libstdcxx} DIRECTORY)
+    get_filename_component(velmora_winpthread_dir ${velmora_winpthread} DIRECTORY)
+    set(VELMORA_WINEPATH "Z:${velmora_libstdcxx_dir};Z:${velmora_winpthread_dir}")
+    if(DEFINED QT_WINDOWS_BIN_DIR)
+        string(APPEND VELMORA_WINEPATH ";Z:${QT_WINDOWS_BIN_DIR}")
+    endif()
+else()
+    find_package(GTest REQUIRED)
+    set(VELMORA_TESTS_ONE_PROCESS OFF)
+endif()
 include(GoogleTest)
 
 function(velmora_add_test name)
@@ -16,8 +41,11 @@ function(velmora_add_test name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    if(ARG_ONE_PROCESS)
+    if(ARG_ONE_PROCESS OR VELMORA_TESTS_ONE_PROCESS)
         add_test(NAME ${name} COMMAND ${name})
+        if(VELMORA_WINEPATH)
+            list(APPEND ARG_ENVIRONMENT "WINEPATH=${VELMORA_WINEPATH}")
+        endif()
         if(ARG_ENVIRONMENT)
             set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
         endif()

@@ -1,5 +1,7 @@
 #include "core/Cp1251.h"
 
+#include "core/Utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -43,61 +45,6 @@ struct ReverseTable {
 
 constexpr ReverseTable kReverse;
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 character at text[pos]. Returns its length, or 0 when the
-// bytes there are not well-formed UTF-8 (overlong forms, surrogates and code
-// points above U+10FFFF included); *bad then receives the length of the
-// ill-formed sequence, at least 1.
-std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& c, std::size_t& bad) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    std::size_t length = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        min = 0x10000;
-    } else {
-        bad = 1;
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (pos + i >= text.size() || (byte(pos + i) & 0xC0) != 0x80) {
-            bad = i;
-            return 0;
-        }
-        c = (c << 6) | (byte(pos + i) & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        bad = length;
-        return 0;
-    }
-    return length;
-}
-
 } // namespace
 
 std::string cp1251ToUtf8(std::string_view bytes) {
@@ -108,65 +55,37 @@ std::string cp1251ToUtf8(std::string_view bytes) {
         if (b < 0x80) {
             out += ch;
         } else {
-            appendUtf8(out, kHighHalf[b - 0x80]);
+            utf8::append(kHighHalf[b - 0x80], out);
         }
     }
     return out;
 }
 
-std::optional<std::string> utf8ToCp1251(std::string_view utf8, std::string* firstUnencodable) {
+std::optional<std::string> utf8ToCp1251(std::string_view text, std::string* firstUnencodable) {
     std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[pos]);
-        if (b < 0x80) {
-            out += utf8[pos++];
+    out.reserve(text.size());
+    const unsigned char* const begin = utf8::bytesOf(text);
+    const unsigned char* const end = begin + text.size();
+    for (const unsigned char* p = begin; p < end;) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p++);
             continue;
         }
-        char32_t c = 0;
-        std::size_t bad = 0;
-        const std::size_t length = decodeUtf8(utf8, pos, c, bad);
-        if (length == 0) {
-            if (firstUnencodable) {
-                *firstUnencodable = std::string(utf8.substr(pos, bad));
-            }
-            return std::nullopt;
-        }
-        const std::uint8_t byte = c < kReverseLimit ? kReverse.bytes[c] : 0;
+        const int length = utf8::sequenceLength(p, end);
+        const char32_t c = length > 0 ? utf8::decode(p, length) : 0;
+        const std::uint8_t byte = length > 0 && c < kReverseLimit ? kReverse.bytes[c] : 0;
         if (byte == 0) {
             if (firstUnencodable) {
-                *firstUnencodable = std::string(utf8.substr(pos, length));
+                const std::size_t named =
+                    length > 0 ? std::size_t(length) : utf8::malformedLength(p, end);
+                *firstUnencodable = std::string(text.substr(std::size_t(p - begin), named));
             }
             return std::nullopt;
         }
         out += static_cast<char>(byte);
-        pos += length;
+        p += length;
     }
     return out;
-}
-
-std::size_t validUtf8Length(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        char32_t c = 0;
-        std::size_t bad = 0;
-        const std::size_t length = decodeUtf8(text, pos, c, bad);
-        if (length == 0) {
-            break;
-        }
-        pos += length;
-    }
-    return pos;
-}
-
-std::optional<char32_t> singleCodePoint(std::string_view text) {
-    char32_t c = 0;
-    std::size_t bad = 0;
-    if (text.empty() || decodeUtf8(text, 0, c, bad) != text.size()) {
-        return std::nullopt;
-    }
-    return c;
 }
 
 } // namespace velmora

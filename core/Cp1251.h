@@ -3,7 +3,6 @@
 // leaves unassigned, 0x98, maps to U+0098 so that every byte round-trips.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,14 +16,7 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // Windows-1251 byte (or the text is not valid UTF-8); then *firstUnencodable,
 // when given, receives that character as UTF-8 text (the offending bytes for
 // invalid UTF-8).
-std::optional<std::string> utf8ToCp1251(std::string_view utf8,
+std::optional<std::string> utf8ToCp1251(std::string_view text,
                                         std::string* firstUnencodable = nullptr);
-
-// The length of the longest prefix of text that is well-formed UTF-8 (no
-// overlong forms, surrogates or code points above U+10FFFF).
-std::size_t validUtf8Length(std::string_view text);
-
-// The code point of a text that is exactly one well-formed UTF-8 character.
-std::optional<char32_t> singleCodePoint(std::string_view text);
 
 } // namespace velmora

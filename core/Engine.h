@@ -5,6 +5,30 @@
 // they match no key and pass through unchanged (and such bytes in a value
 // stay opaque where it is inserted). No key holds a line break, so a whole
 // text converts the same as its lines one by one.
+//
+// How it gets its speed: a table compiles into stages. Each run of
+// consecutive one-letter entries composes into one substitution
+// (core/Substitution.h); each two-letter entry stays a replace-all, or is
+// dropped when the stages before it leave none of its letters. Which path a
+// conversion takes:
+//   - one substitution and nothing else: one pass over the bytes, an 8-byte
+//     store per character (with SSE2, sixteen bytes a step) when every image
+//     is short; invalid bytes are copied where they stand;
+//   - several stages, and some value holds bytes that are not valid UTF-8:
+//     every stage on code points, with invalid bytes escaped;
+//   - otherwise each valid run of the text goes through the stages on bytes,
+//     and the invalid bytes between runs are copied.
+// For example the built-in values give one stage: no "Д" or "ж" is left
+// after the substitution, so "Дж" cannot occur, nor can any other
+// combination. With "Д" and "ж" mapped to themselves, "Дж" can occur: a
+// substitution, then a replace-all of "Дж"; the other combinations are still
+// dropped.
+//
+// What guards it: every case in tests/core/EngineTest.cpp is checked against
+// the literal algorithm (tests/core/ReferenceEngine.h) as well, random tables
+// and texts are too (RandomTables), and so are fuzz_engine and
+// fuzz_engine_portable (the second without SSE2), which also check the
+// streaming cut.
 #pragma once
 
 #include "core/MappingTable.h"
@@ -13,7 +37,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmora {
 
@@ -48,22 +71,5 @@ public:
 private:
     std::shared_ptr<const Plan> m_plan;
 };
-
-// The lines that every conversion appends: with the signature option one
-// empty line, then always an empty line, "конвертирано с" and "Velmora".
-std::vector<std::string> signatureLines(bool signatureOption);
-// The same lines as the text they add to an output whose last line is ended:
-// each line followed by a line break.
-std::string signatureText(bool signatureOption);
-
-// Convert on the line model: the converted lines followed by the signature.
-std::vector<std::string> convertLines(const std::vector<std::string>& lines,
-                                      const TMappingTable& table, bool signatureOption);
-
-// Convert on the whole text of the input box: the whole text of the output box
-// afterwards (every line, signature included, ends in a line break). The same
-// as TextLines::fromText(input) -> convertLines -> TextLines::text(), in one
-// pass over the text.
-std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption);
 
 } // namespace velmora

@@ -21,16 +21,18 @@ struct TMapping {
 
 class TMappingTable {
 public:
-    static constexpr std::size_t Size = 66;
-    using Entries = std::array<TMapping, Size>;
+    static constexpr std::size_t kSize = 66;
+    using Entries = std::array<TMapping, kSize>;
 
     // A table holding the built-in defaults.
     TMappingTable();
 
-    std::size_t size() const { return Size; }
+    std::size_t size() const { return kSize; }
     const TMapping& operator[](std::size_t index) const { return m_entries[index]; }
     const TMapping& at(std::size_t index) const { return m_entries.at(index); }
-    void setValue(std::size_t index, std::string value) { m_entries.at(index).Value = std::move(value); }
+    void setValue(std::size_t index, std::string value) {
+        m_entries.at(index).Value = std::move(value);
+    }
 
     Entries::const_iterator begin() const { return m_entries.begin(); }
     Entries::const_iterator end() const { return m_entries.end(); }

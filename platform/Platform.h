@@ -28,8 +28,8 @@ struct FileDialogOptions {
     QString filterName;    // shown as the file type, e.g. "Ini File"
     QString filterPattern; // e.g. "*.ini"
     QString defaultSuffix; // without the dot, e.g. "ini"
-    QString initialFolder;
-    QString proposedName; // file name offered in the name field, may be empty
+    QString initialFolder; // an existing folder: the dialog reads any other path as a file name
+    QString proposedName;  // file name offered in the name field, may be empty
 };
 
 // The chosen file's full path, or an empty text when the user cancelled.

@@ -1,5 +1,7 @@
 #include "platform/TextBox.h"
 
+#include "core/Utf8.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -18,38 +20,6 @@ namespace {
 QString withLineBreaks(QString text) {
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
-}
-
-// UTF-16 to UTF-8, writing at most three bytes per unit; a lone surrogate
-// becomes U+FFFD. Cyrillic letters, the bulk of the text, take the second
-// branch; Qt's encoder is fast only for ASCII.
-char* encodeUtf8(QStringView text, char* out) {
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p != end) {
-        const char32_t unit = *p++;
-        if (unit < 0x80) {
-            *out++ = static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (unit >> 6));
-            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-        } else if (unit < 0xD800 || unit > 0xDFFF) {
-            *out++ = static_cast<char>(0xE0 | (unit >> 12));
-            *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-        } else if (unit < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
-            const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00);
-            *out++ = static_cast<char>(0xF0 | (code >> 18));
-            *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xEF); // U+FFFD
-            *out++ = static_cast<char>(0xBF);
-            *out++ = static_cast<char>(0xBD);
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -125,7 +95,11 @@ void TextBox::readLinesUtf8(const std::function<void(std::string_view)>& sink) c
         if (buffer.size() - used < room) {
             buffer.resize(std::max(2 * buffer.size(), used + room));
         }
-        char* end = encodeUtf8(line, buffer.data() + used);
+        // Not Qt's encoder: it is fast only for ASCII, and the bulk of these
+        // texts is Cyrillic.
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(line.utf16()),
+                                        static_cast<std::size_t>(line.size()));
+        char* end = utf8::fromUtf16(units, buffer.data() + used);
         *end++ = '\n';
         used = static_cast<std::size_t>(end - buffer.data());
         if (used >= PieceSize) {

@@ -10,7 +10,7 @@ class QKeyEvent;
 
 namespace velmora::platform {
 
-// The Unicode multi-line text box with the line operations the windows use.
+// The Unicode multi-line text box of the windows.
 // Lines follow the line model of core/TextLines.h: a line break at the very
 // end of the text does not start a new line.
 class TextBox : public QPlainTextEdit {
@@ -22,6 +22,7 @@ public:
 
     explicit TextBox(QWidget* parent = nullptr);
 
+    // Line operations no window calls: the box's line model, kept for tests.
     int lineCount() const;
     QString line(int index) const;
     void setLine(int index, const QString& text);

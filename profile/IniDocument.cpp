@@ -140,7 +140,7 @@ std::string cookValue(std::string_view raw) {
     }
     // The Windows functions hand the value over as a zero-terminated string.
     value = value.substr(0, value.find('\0'));
-    return std::string(value.substr(0, IniDocument::MaxValueLength));
+    return std::string(value.substr(0, IniDocument::kMaxValueLength));
 }
 
 // Calls onLine(line, parsed) for every line after the header of the first

@@ -22,7 +22,7 @@ class IniDocument {
 public:
     // Reading cuts values to this many bytes (the Windows read buffer holds
     // 2048 bytes with the terminating zero).
-    static constexpr std::size_t MaxValueLength = 2047;
+    static constexpr std::size_t kMaxValueLength = 2047;
 
     struct Entry {
         std::string_view key;
@@ -33,7 +33,7 @@ public:
 
     // The text after the first "=" of the key's line, trimmed of blanks, one
     // pair of enclosing matching quotation marks (single or double) removed,
-    // cut at a NUL byte and to MaxValueLength bytes; fallback when there is no
+    // cut at a NUL byte and to kMaxValueLength bytes; fallback when there is no
     // such key.
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view fallback) const;

@@ -1,6 +1,7 @@
 #include "profile/Profile.h"
 
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 #include "profile/IniDocument.h"
 #include "profile/LocalFileSystem.h"
 
@@ -29,7 +30,7 @@ std::string pathToUtf8(const fs::path& path) {
 
 std::string describeCharacter(const std::string& character) {
     char code[32];
-    const std::optional<char32_t> value = singleCodePoint(character);
+    const std::optional<char32_t> value = utf8::singleCodePoint(character);
     if (!value) {
         std::string bytes = "bytes";
         for (const char c : character) {
@@ -76,7 +77,7 @@ std::optional<std::string> encodeValue(const TMapping& entry) {
     }
     // Bytes that are not text would not read back the same from either kind
     // of file.
-    const std::size_t valid = validUtf8Length(entry.Value);
+    const std::size_t valid = utf8::validPrefixLength(entry.Value);
     if (valid != entry.Value.size()) {
         std::string invalid;
         utf8ToCp1251(std::string_view(entry.Value).substr(valid), &invalid);
@@ -88,29 +89,17 @@ std::optional<std::string> encodeValue(const TMapping& entry) {
 // An incomplete character at the end of a value that the 2047-byte cut
 // split.
 bool isCutCharacter(std::string_view tail) {
-    if (tail.empty() || tail.size() > 3) {
-        return false;
-    }
-    const auto lead = static_cast<unsigned char>(tail[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (lead > 0xF4 || length <= tail.size()) {
-        return false;
-    }
-    for (std::size_t i = 1; i < tail.size(); ++i) {
-        if ((static_cast<unsigned char>(tail[i]) & 0xC0) != 0x80) {
-            return false;
-        }
-    }
-    return true;
+    const unsigned char* const p = utf8::bytesOf(tail);
+    return !tail.empty() && utf8::sequenceLength(p, p + tail.size()) == utf8::kCutShort;
 }
 
 std::string decodeValue(std::string_view bytes, bool utf8File) {
     if (utf8File) {
-        const std::size_t valid = validUtf8Length(bytes);
+        const std::size_t valid = utf8::validPrefixLength(bytes);
         if (valid == bytes.size()) {
             return std::string(bytes);
         }
-        if (bytes.size() == IniDocument::MaxValueLength && isCutCharacter(bytes.substr(valid))) {
+        if (bytes.size() == IniDocument::kMaxValueLength && isCutCharacter(bytes.substr(valid))) {
             return std::string(bytes.substr(0, valid));
         }
     }
@@ -127,8 +116,8 @@ ProfileEncodingError::ProfileEncodingError(std::string entryName, std::string ch
     : std::runtime_error(entryName + ": " + describeCharacter(character) +
                          " cannot be stored in a profile file (Windows-1251, or UTF-8 when a "
                          "value needs it): " +
-                         (singleCodePoint(character) ? "a value is one line without NUL"
-                                                     : "a value is UTF-8 text")),
+                         (utf8::singleCodePoint(character) ? "a value is one line without NUL"
+                                                           : "a value is UTF-8 text")),
       m_entryName(std::move(entryName)), m_character(std::move(character)) {}
 
 ProfileReadError::ProfileReadError(std::filesystem::path file, std::string reason)
@@ -141,7 +130,7 @@ void saveProfile(const fs::path& file, const TMappingTable& table) {
 }
 
 void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSystem& fileSystem) {
-    std::array<std::optional<std::string>, TMappingTable::Size> encoded;
+    std::array<std::optional<std::string>, TMappingTable::kSize> encoded;
     bool needsUtf8 = false;
     for (std::size_t i = 0; i < table.size(); ++i) {
         encoded[i] = encodeValue(table[i]);
@@ -209,7 +198,7 @@ void openProfile(const fs::path& file, TMappingTable& table, ProfileFileSystem& 
         names.push_back(entry.Name);
     }
     const auto values = document.readStrings(kSection, names);
-    std::array<std::string, TMappingTable::Size> decoded;
+    std::array<std::string, TMappingTable::kSize> decoded;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (values[i]) {
             decoded[i] = decodeValue(*values[i], document.hasUtf8Bom());

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 #include "platform/TextBox.h"
@@ -11,15 +12,11 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <string>
 
 TForm1* Form1 = nullptr;
@@ -30,36 +27,6 @@ namespace {
 
 constexpr int ClientWidth = 657;
 constexpr int ClientHeight = 409;
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
-void setBold(QWidget* widget) {
-    QFont font = widget->font();
-    font.setBold(true);
-    widget->setFont(font);
-}
-
-platform::TextBox* makeTextBox(QWidget* parent, const char* name, const QString& text,
-                               const QRect& geometry) {
-    auto* box = new platform::TextBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
-    box->setText(text);
-    return box;
-}
 
 } // namespace
 
@@ -81,47 +48,46 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connectEvents();
 
     setFixedSize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    QGuiApplication::primaryScreen()->availableGeometry()));
+    platform::centreOnScreen(this);
     Button1->setFocus();
 }
 
 void TForm1::createControls(QWidget* client) {
-    Bevel1 = platform::makeBevel(client, QStringLiteral("Bevel1"), {0, 0, 657, 2});
-    Input = makeTextBox(client, "Input",
-                        QStringLiteral("тук въведете текста който желаете да конвертирате..."),
-                        {0, 8, 657, 185});
+    Bevel1 = platform::makeBevel(client, "Bevel1", {0, 0, 657, 2});
+    Input = platform::makeTextBox(
+        client, "Input", QStringLiteral("тук въведете текста който желаете да конвертирате..."),
+        {0, 8, 657, 185});
 
-    CheckBox1 = new QCheckBox(QStringLiteral("в нов прозорец"), client);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(8, 200, 97, 17);
+    CheckBox1 = platform::makeCheckBox(client, "CheckBox1", QStringLiteral("в нов прозорец"),
+                                       {8, 200, 97, 17});
 
-    Button2 = makeButton(client, "Button2", QStringLiteral("от"), {120, 200, 33, 17});
-    setBold(Button2);
-    setTextColour(Button2, QColor(0x00, 0xFF, 0x00));
+    Button2 = platform::makeButton(client, "Button2", QStringLiteral("от"), {120, 200, 33, 17});
+    platform::setFontStyle(Button2, {.bold = true});
+    platform::setTextColour(Button2, QColor(0x00, 0xFF, 0x00));
     Button2->setToolTip(QStringLiteral("Извлечи текст от клипборда (Ctrl+v)"));
 
-    StaticText1 = new QLabel(QStringLiteral("клипборд"), client);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(168, 200, 52, 17);
+    StaticText1 =
+        platform::makeLabel(client, "StaticText1", QStringLiteral("клипборд"), {168, 200, 52, 17});
 
-    Button3 = makeButton(client, "Button3", QStringLiteral("към"), {232, 200, 33, 17});
-    setBold(Button3);
-    setTextColour(Button3, QColor(0xFF, 0x00, 0x00));
+    Button3 = platform::makeButton(client, "Button3", QStringLiteral("към"), {232, 200, 33, 17});
+    platform::setFontStyle(Button3, {.bold = true});
+    platform::setTextColour(Button3, QColor(0xFF, 0x00, 0x00));
     Button3->setToolTip(QStringLiteral("Добави текста в клипборда (Ctrl+c)"));
 
-    Button1 = makeButton(client, "Button1", QStringLiteral("конвертирай"), {576, 200, 75, 17});
+    Button1 =
+        platform::makeButton(client, "Button1", QStringLiteral("конвертирай"), {576, 200, 75, 17});
 
-    Output = makeTextBox(client, "Output", QStringLiteral("тук ще се появи конвертирания текст..."),
-                         {0, 224, 657, 185});
+    Output = platform::makeTextBox(client, "Output",
+                                   QStringLiteral("тук ще се появи конвертирания текст..."),
+                                   {0, 224, 657, 185});
 
-    Bevel2 = platform::makeBevel(client, QStringLiteral("Bevel2"), {0, 200, 2, 17});
-    Bevel6 = platform::makeBevel(client, QStringLiteral("Bevel6"), {112, 200, 2, 17});
-    Bevel5 = platform::makeBevel(client, QStringLiteral("Bevel5"), {160, 200, 2, 17});
-    Bevel7 = platform::makeBevel(client, QStringLiteral("Bevel7"), {224, 200, 2, 17});
-    Bevel8 = platform::makeBevel(client, QStringLiteral("Bevel8"), {272, 200, 2, 17});
-    Bevel4 = platform::makeBevel(client, QStringLiteral("Bevel4"), {568, 200, 2, 17});
-    Bevel3 = platform::makeBevel(client, QStringLiteral("Bevel3"), {656, 200, 2, 17});
+    Bevel2 = platform::makeBevel(client, "Bevel2", {0, 200, 2, 17});
+    Bevel6 = platform::makeBevel(client, "Bevel6", {112, 200, 2, 17});
+    Bevel5 = platform::makeBevel(client, "Bevel5", {160, 200, 2, 17});
+    Bevel7 = platform::makeBevel(client, "Bevel7", {224, 200, 2, 17});
+    Bevel8 = platform::makeBevel(client, "Bevel8", {272, 200, 2, 17});
+    Bevel4 = platform::makeBevel(client, "Bevel4", {568, 200, 2, 17});
+    Bevel3 = platform::makeBevel(client, "Bevel3", {656, 200, 2, 17});
 
     setTabOrder(Button1, CheckBox1);
     setTabOrder(CheckBox1, Button2);
@@ -173,7 +139,8 @@ void TForm1::Button1Click() {
         platform::TextBox::Writer output(*Output);
         Input->readLinesUtf8(
             [&](std::string_view lines) { output.appendUtf8(converter.convert(lines)); });
-        output.appendUtf8(velmora::signatureText(Form2->signatureOption()));
+        // readLinesUtf8 ends every line, the last one too.
+        output.appendUtf8(velmora::signatureEnding(false, Form2->signatureOption()));
     }
     Output->setReadOnlyText(true);
     if (CheckBox1->isChecked()) {

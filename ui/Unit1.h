@@ -23,30 +23,30 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    QFrame* Bevel1;
-    QFrame* Bevel2;
-    QFrame* Bevel3;
-    QFrame* Bevel4;
+    QFrame* Bevel1;                     // the line under the menu
+    velmora::platform::TextBox* Input;  // the text to convert
+    QCheckBox* CheckBox1;               // "в нов прозорец": also show the ready text
+    QPushButton* Button2;               // "от": paste from the clipboard into Input
+    QLabel* StaticText1;                // "клипборд", between "от" and "към"
+    QPushButton* Button3;               // "към": copy all of Output to the clipboard
+    QPushButton* Button1;               // "конвертирай": convert Input into Output
+    velmora::platform::TextBox* Output; // the conversion and the signature
+    QFrame* Bevel2;                     // the short separators of the command row,
+    QFrame* Bevel6;                     // left to right
     QFrame* Bevel5;
-    QFrame* Bevel6;
     QFrame* Bevel7;
     QFrame* Bevel8;
-    velmora::platform::TextBox* Input;
-    QCheckBox* CheckBox1;
-    QPushButton* Button2;
-    QLabel* StaticText1;
-    QPushButton* Button3;
-    QPushButton* Button1;
-    velmora::platform::TextBox* Output;
+    QFrame* Bevel4;
+    QFrame* Bevel3;
 
     QMenuBar* MainMenu1;
-    QMenu* N1;
-    QAction* N2;
-    QMenu* N3;
-    QAction* N4;
-    QMenu* N5;
-    QAction* N7;
-    QAction* N9;
+    QMenu* N1;   // "Основни"
+    QAction* N2; // "Изход": close the program
+    QMenu* N3;   // "Опции"
+    QAction* N4; // "Опции": show the options window
+    QMenu* N5;   // "Помощ"
+    QAction* N7; // "Проверка за нова версия": open the web site to check for a new version
+    QAction* N9; // "За програмата": show the about window
 
     void Button1Click();
     void Button2Click();

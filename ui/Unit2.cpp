@@ -7,13 +7,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFrame>
-#include <QKeyEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <filesystem>
@@ -41,14 +39,14 @@ std::filesystem::path toPath(const QString& fileName) {
 #endif
 }
 
-// "profiles" below the current folder. It is not created: the dialog falls
-// back to a folder of its own when it is missing.
+// The folder the profile dialogs start in: "profiles" below the current
+// folder, or the current folder itself while there is no such folder (it is
+// not created). A dialog handed a path that is no folder takes its last part
+// for a file name and would propose saving as "profiles".
 QString profilesFolder() {
-    QString folder = QDir::currentPath();
-    if (!folder.endsWith(QLatin1Char('/'))) {
-        folder += QLatin1Char('/');
-    }
-    return folder + QStringLiteral("profiles");
+    const QDir current = QDir::current();
+    const QString profiles = current.filePath(QStringLiteral("profiles"));
+    return QFileInfo(profiles).isDir() ? profiles : current.path();
 }
 
 platform::FileDialogOptions profileDialogOptions(const QString& title,
@@ -74,28 +72,6 @@ FieldPlace placeOf(const std::string& name) {
     const bool capital = text.endsWith(QLatin1String("Caps"));
     const qsizetype suffix = capital ? 4 : 5;
     return {text.mid(4, text.size() - 4 - suffix).toInt(), capital};
-}
-
-QLabel* createStaticText(QWidget* parent, const QString& name, const QString& text, int left,
-                         int top, int width, int height, bool bold) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    label->setGeometry(left, top, width, height);
-    return label;
-}
-
-QPushButton* createButton(QWidget* parent, const QString& name, const QString& text, int top) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    // Enter in a field must not press a button behind the user's back.
-    button->setAutoDefault(false);
-    button->setGeometry(464, top, 75, 17);
-    return button;
 }
 
 // Names the character and the field the user sees it in (by the field's
@@ -124,7 +100,7 @@ QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMap
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(QWidget* parent) : Dialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Опции"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -133,14 +109,25 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(546, 349);
 
-    StaticText1 = createStaticText(this, QStringLiteral("StaticText1"),
-                                   QStringLiteral("Главни букви"), 8, 8, 84, 17, true);
-    StaticText2 = createStaticText(this, QStringLiteral("StaticText2"),
-                                   QStringLiteral("Малки букви"), 8, 112, 80, 17, true);
-    StaticText3 = createStaticText(this, QStringLiteral("StaticText3"),
-                                   QStringLiteral("Буквени съчетания"), 408, 8, 119, 17, true);
-    StaticText4 = createStaticText(this, QStringLiteral("StaticText4"),
-                                   QStringLiteral("Буквени съчетания"), 408, 112, 119, 17, true);
+    createControls();
+    connectEvents();
+
+    CheckBox1->setFocus();
+    platform::centreOnScreen(this);
+}
+
+void TForm2::createControls() {
+    StaticText1 =
+        platform::makeLabel(this, "StaticText1", QStringLiteral("Главни букви"), {8, 8, 84, 17});
+    StaticText2 =
+        platform::makeLabel(this, "StaticText2", QStringLiteral("Малки букви"), {8, 112, 80, 17});
+    StaticText3 = platform::makeLabel(this, "StaticText3", QStringLiteral("Буквени съчетания"),
+                                      {408, 8, 119, 17});
+    StaticText4 = platform::makeLabel(this, "StaticText4", QStringLiteral("Буквени съчетания"),
+                                      {408, 112, 119, 17});
+    for (QLabel* heading : {StaticText1, StaticText2, StaticText3, StaticText4}) {
+        platform::setFontStyle(heading, {.bold = true});
+    }
 
     // Fields are created in application order, which is also their focus order.
     for (std::size_t index = 0; index < m_table.size(); ++index) {
@@ -155,50 +142,44 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         }
     }
 
-    Bevel1 = platform::makeBevel(this, QStringLiteral("Bevel1"), {0, 104, 545, 2});
-    Bevel2 = platform::makeBevel(this, QStringLiteral("Bevel2"), {1, 208, 545, 2});
-    Bevel3 = platform::makeBevel(this, QStringLiteral("Bevel3"), {384, 8, 2, 90});
-    Bevel4 = platform::makeBevel(this, QStringLiteral("Bevel4"), {384, 112, 2, 90});
+    Bevel1 = platform::makeBevel(this, "Bevel1", {0, 104, 545, 2});
+    Bevel2 = platform::makeBevel(this, "Bevel2", {1, 208, 545, 2});
+    Bevel3 = platform::makeBevel(this, "Bevel3", {384, 8, 2, 90});
+    Bevel4 = platform::makeBevel(this, "Bevel4", {384, 112, 2, 90});
 
-    Label1 = new QLabel(QStringLiteral("*"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = platform::makeLabel(this, "Label1", QStringLiteral("*"), {352, 168, 0, 0});
     Label1->adjustSize();
-    Label1->move(352, 168);
 
-    Label2 = new QLabel(QStringLiteral("* \"ия\", когато е в края на думата, на латиница ще се "
-                                       "изписва като \"ia\""),
-                        this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = platform::makeLabel(this, "Label2",
+                                 QStringLiteral("* \"ия\", когато е в края на думата, на латиница "
+                                                "ще се изписва като \"ia\""),
+                                 {392, 168, 140, 39});
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setGeometry(392, 168, 140, 39);
 
     // A check box cannot wrap its caption, so the caption is a label of its
     // own beside the box that toggles it when clicked.
-    CheckBox1 = new QCheckBox(this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1 = platform::makeCheckBox(this, "CheckBox1", QString(), {8, 320, 217, 25});
     CheckBox1->setChecked(true);
-    CheckBox1->setGeometry(8, 320, 217, 25);
     const QString checkBoxText = QStringLiteral("добавяй 'Velmora' след конвертирания текст");
     CheckBox1->setAccessibleName(checkBoxText);
-    CheckBox1Caption = new QLabel(checkBoxText, this);
-    CheckBox1Caption->setObjectName(QStringLiteral("CheckBox1Caption"));
-    CheckBox1Caption->setWordWrap(true);
-    CheckBox1Caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QStyle* style = CheckBox1->style();
     const int captionLeft = 8 + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, CheckBox1) +
                             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, CheckBox1);
     const int captionWidth = 8 + 217 - captionLeft;
+    CheckBox1Caption = platform::makeLabel(this, "CheckBox1Caption", checkBoxText,
+                                           {captionLeft, 320, captionWidth, 25});
+    CheckBox1Caption->setWordWrap(true);
+    CheckBox1Caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Two lines of a stand-in font can need a pixel or two more than the
     // box's 25; the window's bottom edge is the limit.
-    const int captionHeight =
-        std::clamp(CheckBox1Caption->heightForWidth(captionWidth), 25, height() - 320);
-    CheckBox1Caption->setGeometry(captionLeft, 320, captionWidth, captionHeight);
-    CheckBox1Caption->installEventFilter(this);
+    CheckBox1Caption->resize(
+        captionWidth,
+        std::clamp(CheckBox1Caption->heightForWidth(captionWidth), 25, height() - 320));
 
-    Button3 = createButton(this, QStringLiteral("Button3"), QStringLiteral("Отвори"), 280);
-    Button1 = createButton(this, QStringLiteral("Button1"), QStringLiteral("Запази"), 304);
-    Button2 = createButton(this, QStringLiteral("Button2"), QStringLiteral("Изход"), 328);
+    Button3 = platform::makeButton(this, "Button3", QStringLiteral("Отвори"), {464, 280, 75, 17});
+    Button1 = platform::makeButton(this, "Button1", QStringLiteral("Запази"), {464, 304, 75, 17});
+    Button2 = platform::makeButton(this, "Button2", QStringLiteral("Изход"), {464, 328, 75, 17});
 
     QWidget::setTabOrder(CheckBox1, Button1);
     QWidget::setTabOrder(Button1, Fields.front());
@@ -207,16 +188,14 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     }
     QWidget::setTabOrder(Fields.back(), Button2);
     QWidget::setTabOrder(Button2, Button3);
-    CheckBox1->setFocus();
+}
 
+void TForm2::connectEvents() {
     // An escaping exception goes to the default report; the window stays usable.
     platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
-
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    CheckBox1Caption->installEventFilter(this);
 }
 
 void TForm2::createField(std::size_t index, int left, int top, int width) {
@@ -308,19 +287,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         CheckBox1->click();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    // The window closes only by "Изход" or the close box, not by Escape.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return Dialog::eventFilter(watched, event);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
     refreshFields();
-    QDialog::showEvent(event);
+    Dialog::showEvent(event);
 }

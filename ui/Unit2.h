@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/MappingTable.h"
+#include "platform/Controls.h"
 
-#include <QDialog>
 #include <QString>
 #include <array>
 
@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
-class TForm2 : public QDialog {
+class TForm2 : public velmora::platform::Dialog {
     Q_OBJECT
 
 public:
@@ -38,8 +38,8 @@ public:
     QLabel* StaticText2; // "Малки букви"
     QLabel* StaticText3; // "Буквени съчетания" above the capital combinations
     QLabel* StaticText4; // "Буквени съчетания" above the small ones
-    std::array<QLineEdit*, velmora::TMappingTable::Size> Fields;   // application order
-    std::array<QLabel*, velmora::TMappingTable::Size> FieldLabels; // each field's key
+    std::array<QLineEdit*, velmora::TMappingTable::kSize> Fields;   // application order
+    std::array<QLabel*, velmora::TMappingTable::kSize> FieldLabels; // each field's key
     QFrame* Bevel1;
     QFrame* Bevel2;
     QFrame* Bevel3;
@@ -58,10 +58,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createControls();
+    void connectEvents();
     void createField(std::size_t index, int left, int top, int width);
 
     velmora::TMappingTable m_table;

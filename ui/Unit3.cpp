@@ -4,10 +4,8 @@
 #include "platform/Platform.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTextEdit>
 
 TForm3* Form3 = nullptr;
@@ -34,39 +32,17 @@ const char* const kDescription[] = {
     "могат да бъдат премахнати в следващи версии. Това можете да направите на имейл адрес:",
 };
 
-QLabel* createLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
-                    int width, int height) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(left, top, width, height);
-    return label;
-}
-
-void setFontStyle(QLabel* label, int pixelHeight, bool bold, bool italic) {
-    QFont font = label->font();
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    font.setItalic(italic);
-    label->setFont(font);
-}
-
-void setTextColor(QLabel* label, const QColor& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
 void makeLink(QLabel* label) {
     // The window was drawn with the active title bar's blue for its links;
     // the theme's link colour is that blue today and stays readable on a
     // dark theme, where a fixed navy would not.
-    setTextColor(label, label->palette().color(QPalette::Active, QPalette::Link));
+    platform::setTextColour(label, label->palette().color(QPalette::Active, QPalette::Link));
     label->setCursor(Qt::PointingHandCursor);
 }
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+TForm3::TForm3(QWidget* parent) : Dialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("За програмата"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -74,23 +50,26 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(482, 250);
 
-    Label1 = createLabel(this, QStringLiteral("Label1"), QStringLiteral("Velmora"), 0, 0, 481, 25);
+    createControls();
+    connectEvents();
+
+    platform::centreOnScreen(this);
+}
+
+void TForm3::createControls() {
+    Label1 = platform::makeLabel(this, "Label1", QStringLiteral("Velmora"), {0, 0, 481, 25});
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setFontStyle(Label1, 21, true, true);
-    {
-        QFont font = Label1->font();
-        font.setFixedPitch(true);
-        Label1->setFont(font);
-    }
+    platform::setFontStyle(Label1,
+                           {.pixelHeight = 21, .bold = true, .italic = true, .fixedPitch = true});
 
-    Label2 = createLabel(this, QStringLiteral("Label2"), QStringLiteral("v0.1"), 0, 24, 481, 13);
+    Label2 = platform::makeLabel(this, "Label2", QStringLiteral("v0.1"), {0, 24, 481, 13});
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setFontStyle(Label2, 11, true, false);
-    setTextColor(Label2, QColor(0xff, 0x00, 0x00));
+    platform::setFontStyle(Label2, {.pixelHeight = 11, .bold = true});
+    platform::setTextColour(Label2, QColor(0xff, 0x00, 0x00));
 
-    Bevel1 = platform::makeBevel(this, QStringLiteral("Bevel1"), {0, 40, 481, 2});
-    Bevel2 = platform::makeBevel(this, QStringLiteral("Bevel2"), {0, 0, 2, 33});
-    Bevel3 = platform::makeBevel(this, QStringLiteral("Bevel3"), {480, 0, 2, 33});
+    Bevel1 = platform::makeBevel(this, "Bevel1", {0, 40, 481, 2});
+    Bevel2 = platform::makeBevel(this, "Bevel2", {0, 0, 2, 33});
+    Bevel3 = platform::makeBevel(this, "Bevel3", {480, 0, 2, 33});
 
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -119,29 +98,30 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
         Memo1->setPalette(palette);
     }
 
-    Label3 = createLabel(this, QStringLiteral("Label3"), kSupportEmail, 0, 184, 481, 13);
+    Label3 = platform::makeLabel(this, "Label3", kSupportEmail, {0, 184, 481, 13});
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     makeLink(Label3);
-    Label3->installEventFilter(this);
 
-    Label4 =
-        createLabel(this, QStringLiteral("Label4"), QStringLiteral("Уеб сайт:"), 160, 200, 49, 13);
+    Label4 = platform::makeLabel(this, "Label4", QStringLiteral("Уеб сайт:"), {160, 200, 49, 13});
 
-    Label5 = createLabel(this, QStringLiteral("Label5"), kWebsiteHost, 216, 200, 88, 13);
+    Label5 = platform::makeLabel(this, "Label5", kWebsiteHost, {216, 200, 88, 13});
     makeLink(Label5);
+
+    // The greeting and the signature end at the window's right edge: the
+    // signature is the longest text the window draws in its largest font.
+    Label6 = platform::makeLabel(this, "Label6", QStringLiteral("Поздрави и успешна работа:"),
+                                 {206, 232, 146, 13});
+
+    Label7 = platform::makeLabel(this, "Label7", QStringLiteral("екипът на Velmora"),
+                                 {358, 232, 124, 16});
+    platform::setFontStyle(Label7, {.pixelHeight = 13, .bold = true, .italic = true});
+    platform::setTextColour(Label7, QColor(0x80, 0x00, 0x00));
+}
+
+void TForm3::connectEvents() {
+    // The links are labels: the window sees their clicks (eventFilter).
+    Label3->installEventFilter(this);
     Label5->installEventFilter(this);
-
-    Label6 = createLabel(this, QStringLiteral("Label6"),
-                         QStringLiteral("Поздрави и успешна работа:"), 216, 232, 146, 13);
-
-    Label7 = createLabel(this, QStringLiteral("Label7"), QStringLiteral("Велислав Морев"), 368, 232,
-                         115, 16);
-    setFontStyle(Label7, 13, true, true);
-    setTextColor(Label7, QColor(0x80, 0x00, 0x00));
-
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
 }
 
 QString TForm3::mailAddress() {
@@ -182,16 +162,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm3::keyPressEvent(QKeyEvent* event) {
-    // Only the close box and a click on the free area close the window.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return Dialog::eventFilter(watched, event);
 }
 
 // A label passes its mouse events on to the window, so the window itself
@@ -200,7 +171,7 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 void TForm3::mousePressEvent(QMouseEvent* event) {
     m_pressedOnFreeArea =
         event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr;
-    QDialog::mousePressEvent(event);
+    Dialog::mousePressEvent(event);
 }
 
 void TForm3::mouseReleaseEvent(QMouseEvent* event) {
@@ -208,7 +179,7 @@ void TForm3::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint()) &&
                        childAt(event->position().toPoint()) == nullptr;
     m_pressedOnFreeArea = false;
-    QDialog::mouseReleaseEvent(event);
+    Dialog::mouseReleaseEvent(event);
     if (click) {
         FormClick();
     }

@@ -2,15 +2,14 @@
 // links (support e-mail, web site).
 #pragma once
 
-#include <QDialog>
+#include "platform/Controls.h"
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QTextEdit;
 
-class TForm3 : public QDialog {
+class TForm3 : public velmora::platform::Dialog {
     Q_OBJECT
 
 public:
@@ -30,7 +29,7 @@ public:
     QLabel* Label4;
     QLabel* Label5; // web site, a link
     QLabel* Label6;
-    QLabel* Label7; // the author's signature
+    QLabel* Label7; // the signature, "екипът на Velmora"
 
     void Label3Click();
     void Label5Click();
@@ -38,11 +37,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void createControls();
+    void connectEvents();
+
     bool m_pressedOnFreeArea = false;
 };
 

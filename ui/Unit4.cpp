@@ -6,13 +6,9 @@
 #include "platform/TextBox.h"
 #include "ui/Unit1.h"
 
-#include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 #include <string>
 
 TForm4* Form4 = nullptr;
@@ -26,7 +22,7 @@ constexpr int ClientHeight = 636;
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+TForm4::TForm4(QWidget* parent) : Dialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Готов текст"));
     // The window keeps its size; Qt offers the buttons the size allows.
@@ -36,35 +32,32 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setFont(platform::designFont(QStringLiteral("Tahoma"), 11));
     setFixedSize(ClientWidth, ClientHeight);
 
-    NewWindow = new platform::TextBox(this);
-    NewWindow->setObjectName(QStringLiteral("NewWindow"));
-    NewWindow->setGeometry(0, 0, 857, 609);
+    createControls();
+    connectEvents();
 
-    Bevel1 = platform::makeBevel(this, QStringLiteral("Bevel1"), {0, 612, 857, 2});
+    Button1->setFocus();
+    // Centred on the desktop rather than over the main window.
+    platform::centreOnScreen(this);
+}
 
-    Button1 = new QPushButton(QStringLiteral("Копирай текста в клипборда"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(0, 616, 857, 16);
-    Button1->setAutoDefault(false);
-    QPalette palette = Button1->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0xFF, 0x00, 0x00));
-    Button1->setPalette(palette);
-
-    Bevel2 = platform::makeBevel(this, QStringLiteral("Bevel2"), {0, 634, 857, 2});
+void TForm4::createControls() {
+    NewWindow = platform::makeTextBox(this, "NewWindow", QString(), {0, 0, 857, 609});
+    Bevel1 = platform::makeBevel(this, "Bevel1", {0, 612, 857, 2});
+    Button1 = platform::makeButton(this, "Button1", QStringLiteral("Копирай текста в клипборда"),
+                                   {0, 616, 857, 16});
+    platform::setTextColour(Button1, QColor(0xFF, 0x00, 0x00));
+    Bevel2 = platform::makeBevel(this, "Bevel2", {0, 634, 857, 2});
 
     setTabOrder(Button1, NewWindow);
-    Button1->setFocus();
+}
 
-    // Centred on the desktop rather than over the main window.
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    QGuiApplication::primaryScreen()->availableGeometry()));
-
+void TForm4::connectEvents() {
     platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     NewWindow->setKeyDownHandler(platform::keyDownHandler(this, &TForm4::FormKeyDown));
 }
 
 void TForm4::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    Dialog::showEvent(event);
     // A spontaneous show is the window system restoring the window, not a new
     // showing, and must not add another block.
     if (!event->spontaneous()) {

@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ Outcome run(const Strings& args, std::string_view input = {}, std::size_t chunkS
     return outcome;
 }
 
-constexpr std::string_view hint = "Try 'velmora-convert --help' for more information.\n";
+constexpr std::string_view kHint = "Try 'velmora-convert --help' for more information.\n";
 
 // The ready text of "Юлия" + inputEnd, with line break nl.
 std::string readyTextOfYuliya(std::string_view inputEnd, std::string_view nl) {
@@ -327,25 +328,25 @@ TEST_F(ConvertCommandTest, RefusesWrongUsage) {
          "Юлия\n",
          2,
          "",
-         prefix + "unrecognized option '--frobnicate'\n" + std::string(hint)},
+         prefix + "unrecognized option '--frobnicate'\n" + std::string(kHint)},
         {"unknown short option",
          {"-sx"},
          "Юлия\n",
          2,
          "",
-         prefix + "invalid option -- 'x'\n" + std::string(hint)},
+         prefix + "invalid option -- 'x'\n" + std::string(kHint)},
         {"missing option argument",
          {"-p"},
          "Юлия\n",
          2,
          "",
-         prefix + "option requires an argument -- 'p'\n" + std::string(hint)},
+         prefix + "option requires an argument -- 'p'\n" + std::string(kHint)},
         {"missing long option argument",
          {"--write-profile"},
          "",
          2,
          "",
-         prefix + "option '--write-profile' requires an argument\n" + std::string(hint)},
+         prefix + "option '--write-profile' requires an argument\n" + std::string(kHint)},
     });
 }
 

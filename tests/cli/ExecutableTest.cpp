@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,8 +23,6 @@ extern char** environ;
 
 namespace velmora {
 namespace {
-
-#ifndef _WIN32
 
 using Strings = std::vector<std::string>;
 using test::readBytes;
@@ -39,10 +39,100 @@ struct Finished {
 
 class ExecutableTest : public testing::Test {
 protected:
+#ifdef _WIN32
+    // Standard input is a file holding input, or stdinPath when given.
+    Finished run(const Strings& args, std::string_view input, Output output = Output::File,
+                 bool /*sigpipeIgnored*/ = false, const std::string& stdinPath = {}) {
+        const std::string inPath = stdinPath.empty() ? m_folder.write("stdin", input) : stdinPath;
+        const std::string outPath = m_folder.file("stdout");
+        const std::string errPath = m_folder.file("stderr");
+        std::filesystem::remove(outPath);
+        Finished finished;
+        if (output == Output::DevFull) {
+            ADD_FAILURE() << "Windows has no full device";
+            return finished;
+        }
+
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const auto openFile = [&](const std::string& path, bool forWriting) {
+            return CreateFileW(
+                std::filesystem::path(path).c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
+                FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        HANDLE in = openFile(inPath, false);
+        HANDLE err = openFile(errPath, true);
+        HANDLE out = INVALID_HANDLE_VALUE;
+        if (output == Output::ClosedPipe) {
+            // No reader ever exists: the read end is closed before the start.
+            HANDLE readEnd = nullptr;
+            EXPECT_TRUE(CreatePipe(&readEnd, &out, &inherited, 0));
+            CloseHandle(readEnd);
+        } else {
+            out = openFile(outPath, true);
+        }
+
+        std::wstring commandLine = quoted(std::filesystem::path(VELMORA_CONVERT_EXECUTABLE));
+        for (const auto& arg : args) {
+            commandLine += L' ';
+            commandLine += quoted(std::filesystem::path(std::u8string(arg.begin(), arg.end())));
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process{};
+        const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                            nullptr, nullptr, &startup, &process);
+        for (HANDLE handle : {in, out, err}) {
+            CloseHandle(handle);
+        }
+        EXPECT_TRUE(started) << "cannot start " << VELMORA_CONVERT_EXECUTABLE;
+        if (!started) {
+            return finished;
+        }
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD exitCode = 0;
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        finished.exitCode = static_cast<int>(exitCode);
+        finished.out = output == Output::File ? readBytes(outPath) : "";
+        finished.err = readBytes(errPath);
+        return finished;
+    }
+
+    // One argument of a command line, quoted so that the C runtime's parser
+    // reads it back as it is.
+    static std::wstring quoted(const std::filesystem::path& argument) {
+        std::wstring result = L"\"";
+        std::size_t backslashes = 0;
+        for (const wchar_t c : argument.native()) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            // Backslashes count as such only before a quote: there they are
+            // doubled, and the quote itself escaped.
+            result.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            result += c;
+        }
+        result.append(backslashes * 2, L'\\');
+        result += L'"';
+        return result;
+    }
+#else
     // The test process ignores SIGPIPE so that a child can inherit that;
     // children get the default unless a test asks otherwise.
-    static void SetUpTestSuite() { s_oldSigpipe = std::signal(SIGPIPE, SIG_IGN); }
-    static void TearDownTestSuite() { std::signal(SIGPIPE, s_oldSigpipe); }
+    static void SetUpTestSuite() {
+        s_oldSigpipe = std::signal(SIGPIPE, SIG_IGN);
+    }
+    static void TearDownTestSuite() {
+        std::signal(SIGPIPE, s_oldSigpipe);
+    }
 
     // Standard input is a file holding input, or stdinPath when given.
     Finished run(const Strings& args, std::string_view input, Output output = Output::File,
@@ -119,13 +209,16 @@ protected:
         return finished;
     }
 
-    TempFolder m_folder;
-
 private:
     static inline void (*s_oldSigpipe)(int) = SIG_DFL;
+
+protected:
+#endif
+
+    TempFolder m_folder;
 };
 
-constexpr std::string_view hint = "Try 'velmora-convert --help' for more information.\n";
+constexpr std::string_view kHint = "Try 'velmora-convert --help' for more information.\n";
 
 TEST_F(ExecutableTest, Smoke) {
     const Finished finished = run({}, "България\n");
@@ -137,6 +230,26 @@ TEST_F(ExecutableTest, Smoke) {
     EXPECT_EQ(windows1251.exitCode, 0);
     EXPECT_EQ(windows1251.out, "Zhaba\r\n");
     EXPECT_EQ(windows1251.err, "");
+}
+
+// Names outside ASCII reach the program intact: on Windows only the wide
+// command line and the wide file functions carry them.
+TEST_F(ExecutableTest, CyrillicFileNames) {
+    const auto folder = m_folder.path() / u8"Профили и писма";
+    std::filesystem::create_directory(folder);
+    const auto letter = folder / u8"писмо.txt";
+    const auto profile = folder / u8"моят профил.ini";
+    test::writeBytes(letter, "Жаба\r\n");
+    test::writeBytes(profile, "[Mappings]\r\nEdit7Caps=J\r\n");
+    const auto utf8 = [](const std::filesystem::path& path) {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    };
+    const Finished finished = run({"-p", utf8(profile), utf8(letter)}, "");
+    EXPECT_EQ(finished.exitCode, 0);
+    EXPECT_EQ(finished.err, "");
+    // The profile leaves every other value empty.
+    EXPECT_EQ(finished.out, "J\r\n");
 }
 
 struct ProcessCase {
@@ -193,17 +306,6 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          "",
          "velmora-convert: " + folder + ": Is a directory\n",
          false},
-        {"folder as standard input",
-         {},
-         "",
-         Output::File,
-         false,
-         1,
-         0,
-         "",
-         "velmora-convert: -: Is a directory\n",
-         false,
-         folder},
         {"missing profile",
          {"-p", missing},
          text,
@@ -234,6 +336,25 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          "\xFF\xFEZh\xD0x\xE2\x82\r\n\xC0",
          "",
          false},
+#ifdef _WIN32
+        // No signals: the write that fails ends the program, quietly.
+        {"closed pipe", {}, text, Output::ClosedPipe, false, 1, 0, std::nullopt, "", false},
+#else
+        // As with cat: SIGPIPE ends the program, quietly.
+        {"closed pipe", {}, text, Output::ClosedPipe, false, -1, SIGPIPE, std::nullopt, "", false},
+        // With SIGPIPE ignored by the parent the write fails instead: still
+        // quiet, and still no success.
+        {"closed pipe, SIGPIPE ignored",
+         {},
+         text,
+         Output::ClosedPipe,
+         true,
+         1,
+         0,
+         std::nullopt,
+         "",
+         false},
+#endif
         {"unknown option",
          {"--frobnicate"},
          text,
@@ -242,7 +363,7 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          2,
          0,
          "",
-         "velmora-convert: unrecognized option '--frobnicate'\n" + std::string(hint),
+         "velmora-convert: unrecognized option '--frobnicate'\n" + std::string(kHint),
          false},
         {"missing option argument",
          {"-s", "--profile"},
@@ -252,8 +373,34 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          2,
          0,
          "",
-         "velmora-convert: option '--profile' requires an argument\n" + std::string(hint),
+         "velmora-convert: option '--profile' requires an argument\n" + std::string(kHint),
          false},
+    };
+    for (const auto& c : cases) {
+        check(c, run(c.args, c.input, c.output, c.sigpipeIgnored, c.stdinPath));
+    }
+}
+
+// What only a POSIX system has: a full device, a folder as standard input and
+// a file that fails to read after it opened.
+TEST_F(ExecutableTest, FullDeviceAndReadErrors) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no full device, no folder as standard input and no /proc";
+#else
+    const std::string folder = m_folder.path().string();
+    const std::string text = "Юлия\n";
+    std::vector<ProcessCase> cases = {
+        {"folder as standard input",
+         {},
+         "",
+         Output::File,
+         false,
+         1,
+         0,
+         "",
+         "velmora-convert: -: Is a directory\n",
+         false,
+         folder},
         {"device full",
          {},
          text,
@@ -274,20 +421,6 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
          std::nullopt,
          "velmora-convert: write error: No space left on device\n",
          false},
-        // As with cat: SIGPIPE ends the program, quietly.
-        {"closed pipe", {}, text, Output::ClosedPipe, false, -1, SIGPIPE, std::nullopt, "", false},
-        // With SIGPIPE ignored by the parent the write fails instead: still
-        // quiet, and still no success.
-        {"closed pipe, SIGPIPE ignored",
-         {},
-         text,
-         Output::ClosedPipe,
-         true,
-         1,
-         0,
-         std::nullopt,
-         "",
-         false},
     };
     // A read that fails after the open: even root cannot read this one.
     if (std::filesystem::exists("/proc/self/mem")) {
@@ -305,9 +438,13 @@ TEST_F(ExecutableTest, ExitStatusAndMessages) {
     for (const auto& c : cases) {
         check(c, run(c.args, c.input, c.output, c.sigpipeIgnored, c.stdinPath));
     }
+#endif
 }
 
 TEST_F(ExecutableTest, UnreadableFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Unix permissions: Windows files have access lists instead";
+#else
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads files without read permission";
     }
@@ -338,15 +475,16 @@ TEST_F(ExecutableTest, UnreadableFiles) {
     for (const auto& c : cases) {
         check(c, run(c.args, c.input, c.output, c.sigpipeIgnored));
     }
+#endif
 }
 
 // One line far longer than any read: it streams through whole. Smaller under
 // the sanitizers, which slow every byte down.
 TEST_F(ExecutableTest, HugeSingleLine) {
 #ifdef VELMORA_SANITIZE
-    constexpr std::size_t targetSize = 16 << 20;
+    constexpr std::size_t kTargetSize = 16 << 20;
 #else
-    constexpr std::size_t targetSize = 100 << 20;
+    constexpr std::size_t kTargetSize = 100 << 20;
 #endif
     const std::string unit = "България е държава в Югоизточна Европа. ";
     const std::string convertedUnit = "Balgariya e darzhava v Yugoiztochna Evropa. ";
@@ -355,7 +493,7 @@ TEST_F(ExecutableTest, HugeSingleLine) {
         block += unit;
     }
     const std::size_t unitsPerBlock = block.size() / unit.size();
-    const std::size_t blocks = targetSize / block.size() + 1;
+    const std::size_t blocks = kTargetSize / block.size() + 1;
     const std::string inPath = m_folder.file("huge.txt");
     {
         std::ofstream in(inPath, std::ios::binary);
@@ -381,6 +519,5 @@ TEST_F(ExecutableTest, HugeSingleLine) {
 }
 
 } // namespace
-#endif
 
 } // namespace velmora

@@ -95,21 +95,21 @@ TEST(StreamConverter, HoldsBackLittle) {
     EXPECT_EQ(out, Converter(TMappingTable()).convert(text));
 }
 
-TEST(StreamConverter, TellsTheLineBreakOfTheFirstLine) {
+TEST(StreamConverter, TellsTheLineBreakOfTheFirstLineAndWhetherTheLastIsOpen) {
     const struct {
         const char* name;
         std::vector<std::string_view> pieces;
         std::string_view lineBreak;
-        bool endsInLineBreak;
+        bool lastLineOpen;
     } cases[] = {
         {"no text", {}, "\n", false},
-        {"no line break", {"абв"}, "\n", false},
-        {"LF", {"а\nб\r\n"}, "\n", true},
-        {"CR LF", {"а\r\nб\n"}, "\r\n", true},
-        {"CR LF split between pieces", {"а\r", "\nб"}, "\r\n", false},
-        {"LF after CR LF", {"а\r\nб\r\nв\n"}, "\r\n", true},
-        {"CR LF after an empty piece", {"а\r", "", "\n"}, "\r\n", true},
-        {"lone CR is no line end", {"а\rб\n"}, "\n", true},
+        {"no line break", {"абв"}, "\n", true},
+        {"LF", {"а\nб\r\n"}, "\n", false},
+        {"CR LF", {"а\r\nб\n"}, "\r\n", false},
+        {"CR LF split between pieces", {"а\r", "\nб"}, "\r\n", true},
+        {"LF after CR LF", {"а\r\nб\r\nв\n"}, "\r\n", false},
+        {"CR LF after an empty piece", {"а\r", "", "\n"}, "\r\n", false},
+        {"lone CR is no line end", {"а\rб\n"}, "\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,8 +120,7 @@ TEST(StreamConverter, TellsTheLineBreakOfTheFirstLine) {
         }
         converter.finish(out);
         EXPECT_EQ(converter.lineBreak(), c.lineBreak);
-        EXPECT_EQ(converter.inputEndsInLineBreak(), c.endsInLineBreak);
-        EXPECT_EQ(converter.inputEmpty(), c.pieces.empty());
+        EXPECT_EQ(converter.lastLineOpen(), c.lastLineOpen);
     }
 }
 

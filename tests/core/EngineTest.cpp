@@ -1,7 +1,7 @@
 #include "core/Engine.h"
 
-#include "core/TextLines.h"
 #include "tests/core/ReferenceEngine.h"
+#include "tests/core/TableEdits.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -14,37 +14,7 @@ using velmora::TMappingTable;
 
 namespace {
 
-using Edits = std::vector<std::pair<std::string, std::string>>; // Key -> Value
-
-TMappingTable tableWith(const Edits& edits) {
-    TMappingTable table;
-    for (const auto& [key, value] : edits) {
-        bool found = false;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i].Key == key) {
-                table.setValue(i, value);
-                found = true;
-            }
-        }
-        EXPECT_TRUE(found) << "no entry with key " << key;
-    }
-    return table;
-}
-
-// Letters mapped to themselves, so that the combinations made of them are
-// found.
-Edits selfMapped(std::initializer_list<const char*> keys) {
-    Edits edits;
-    for (const char* key : keys) {
-        edits.emplace_back(key, key);
-    }
-    return edits;
-}
-
-Edits operator+(Edits a, const Edits& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using namespace velmora::testing;
 
 struct Case {
     const char* name;
@@ -165,45 +135,6 @@ TEST(Engine, ChainedExpansionsCostOnlyWhatTheTextNeeds) {
     const std::string converted = converter.convert(text);
     EXPECT_EQ(converted.size(), (std::size_t(1) << 13) * 2 + 1);
     EXPECT_EQ(converted, velmora::reference::convert(text, table));
-}
-
-TEST(Engine, SignatureLines) {
-    using Lines = std::vector<std::string>;
-    EXPECT_EQ(velmora::signatureLines(true), (Lines{"", "", "конвертирано с", "Velmora"}));
-    EXPECT_EQ(velmora::signatureLines(false), (Lines{"", "конвертирано с", "Velmora"}));
-    EXPECT_EQ(velmora::convertLines({}, TMappingTable(), true),
-              (Lines{"", "", "конвертирано с", "Velmora"}));
-    EXPECT_EQ(velmora::convertLines({"Жаба", ""}, TMappingTable(), false),
-              (Lines{"Zhaba", "", "", "конвертирано с", "Velmora"}));
-}
-
-TEST(Engine, ConvertTextIsTheLineModelInOnePass) {
-    EXPECT_EQ(velmora::convertText("", TMappingTable(), true), "\n\nконвертирано с\nVelmora\n");
-    EXPECT_EQ(velmora::convertText("", TMappingTable(), false), "\nконвертирано с\nVelmora\n");
-    EXPECT_EQ(velmora::convertText("Жаба\nда", TMappingTable(), false),
-              "Zhaba\nda\n\nконвертирано с\nVelmora\n");
-
-    const std::vector<std::pair<const char*, Edits>> tables = {
-        {"defaults", {}},
-        {"a value deletes a whole line", {{"а", ""}}},
-        {"a value ends in a line break", {{"б", "b\n"}}},
-        {"combinations in effect", selfMapped({"Д", "ж"})},
-    };
-    const char* inputs[] = {"",      "\n",          "\n\n",     "а",     "а\n",
-                            "а\n\n", "\nб",         "б",        "б\n",   "Дж\r\nа\r\n",
-                            "x\xD0", "аб\nва\nб\n", "\xFF\n\n", "ааа\n", "Жаба\nда"};
-    for (const auto& [name, edits] : tables) {
-        const TMappingTable table = tableWith(edits);
-        for (const char* input : inputs) {
-            for (const bool signature : {true, false}) {
-                SCOPED_TRACE(std::string(name) + ", input \"" + input + "\"");
-                const auto lines = velmora::TextLines::fromText(input).lines();
-                const std::string expected =
-                    velmora::TextLines(velmora::convertLines(lines, table, signature)).text();
-                EXPECT_EQ(velmora::convertText(input, table, signature), expected);
-            }
-        }
-    }
 }
 
 TEST(Engine, SafePrefix) {

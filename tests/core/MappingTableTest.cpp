@@ -1,5 +1,7 @@
 #include "core/MappingTable.h"
 
+#include "core/Utf8.h"
+
 #include <gtest/gtest.h>
 #include <set>
 
@@ -27,4 +29,18 @@ TEST(MappingTable, KeepsAnEmptyValue) {
     table.setValue(57, "");
     EXPECT_EQ(table[57].Key, "ъ");
     EXPECT_EQ(table[57].Value, "");
+}
+
+// The engine compiles a table on these terms (see core/Engine.cpp): a change
+// of keys must change the engine too.
+TEST(MappingTable, KeysAreWhatTheEngineIsBuiltFor) {
+    const TMappingTable table;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].Name);
+        const std::u32string key = velmora::utf8::decodeEscaped(table[i].Key);
+        EXPECT_EQ(key.size(), i < 60 ? 1u : 2u);
+        for (const char32_t c : key) {
+            EXPECT_TRUE(c >= 0x400 && c < 0x480) << std::hex << unsigned(c);
+        }
+    }
 }

@@ -43,6 +43,8 @@ inline std::string convert(std::string_view text, const TMappingTable& table) {
 // Code points, with every byte that is not part of a well-formed UTF-8
 // sequence as the lone surrogate U+DC00 + byte: such a unit is no character,
 // so it matches no key and no deletion can join it to its neighbours.
+// This UTF-8 coding is written apart from core/Utf8 on purpose: the
+// reference must not share a fault with the code it checks.
 inline std::u32string decodeEscaped(std::string_view text) {
     std::u32string result;
     std::size_t i = 0;

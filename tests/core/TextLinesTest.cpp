@@ -1,10 +1,12 @@
 #include "core/TextLines.h"
 
+#include "tests/core/LineModel.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-using velmora::TextLines;
+using velmora::testing::TextLines;
 using Lines = std::vector<std::string>;
 
 namespace {

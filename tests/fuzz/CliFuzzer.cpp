@@ -7,6 +7,7 @@
 #include "cli/ConvertCommand.h"
 #include "core/Engine.h"
 #include "core/MappingTable.h"
+#include "core/TextConversion.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -11,7 +11,8 @@
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
-#include "core/TextLines.h"
+#include "core/TextConversion.h"
+#include "tests/core/LineModel.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -28,7 +29,7 @@ using namespace velmora;
 using velmora::fuzz::difference;
 using velmora::fuzz::Random;
 
-constexpr std::size_t kEntries = TMappingTable::Size;
+constexpr std::size_t kEntries = TMappingTable::kSize;
 // No value grows past this, and the text is cut so that no conversion can.
 constexpr std::size_t kMaxValueLength = 4096;
 constexpr std::size_t kMaxOutputLength = std::size_t{1} << 20;
@@ -69,8 +70,8 @@ struct Case {
     std::string text;
 };
 
-void applySpecLine(std::string_view line, TMappingTable& table, std::size_t& repeat,
-                   std::size_t& dots) {
+void applyTableLine(std::string_view line, TMappingTable& table, std::size_t& repeat,
+                    std::size_t& dots) {
     if (!line.empty() && (line.front() == '*' || line.front() == '+')) {
         const char kind = line.front();
         line.remove_prefix(1);
@@ -104,7 +105,7 @@ Case parseCase(std::string_view input) {
         text = input.substr(nul + 1);
         while (!tablePart.empty()) {
             const std::size_t lineEnd = tablePart.find('\n');
-            applySpecLine(tablePart.substr(0, lineEnd), result.table, repeat, dots);
+            applyTableLine(tablePart.substr(0, lineEnd), result.table, repeat, dots);
             tablePart = lineEnd == std::string_view::npos ? std::string_view()
                                                           : tablePart.substr(lineEnd + 1);
         }
@@ -198,7 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole-text path against the line model it stands for.
     const bool signatureOption = (size & 1) != 0;
     const std::string viaLines =
-        TextLines(convertLines(TextLines::fromText(text).lines(), table, signatureOption)).text();
+        testing::TextLines(testing::convertLines(testing::TextLines::fromText(text).lines(), table,
+                                                 signatureOption))
+            .text();
     const std::string whole = convertText(text, table, signatureOption);
     FUZZ_CHECK(whole == viaLines,
                context() + "\nconvertText against convertLines\n" + difference(viaLines, whole));

@@ -13,7 +13,7 @@ void fail(const char* file, int line, const char* condition, const std::string& 
 }
 
 std::string quoted(std::string_view bytes) {
-    constexpr std::size_t shown = 400;
+    constexpr std::size_t kShown = 400;
     std::string out = "\"";
     const auto put = [&out](std::string_view part) {
         for (const char c : part) {
@@ -28,19 +28,19 @@ std::string quoted(std::string_view bytes) {
             } else if (c == '\r') {
                 out += "\\r";
             } else {
-                static constexpr char hex[] = "0123456789ABCDEF";
+                static constexpr char kHex[] = "0123456789ABCDEF";
                 out += "\\x";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xF];
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xF];
             }
         }
     };
-    if (bytes.size() <= shown) {
+    if (bytes.size() <= kShown) {
         put(bytes);
     } else {
-        put(bytes.substr(0, shown / 2));
-        out += "\" ... (" + std::to_string(bytes.size() - shown) + " bytes) ... \"";
-        put(bytes.substr(bytes.size() - shown / 2));
+        put(bytes.substr(0, kShown / 2));
+        out += "\" ... (" + std::to_string(bytes.size() - kShown) + " bytes) ... \"";
+        put(bytes.substr(bytes.size() - kShown / 2));
     }
     out += "\" (" + std::to_string(bytes.size()) + " bytes)";
     return out;

@@ -41,6 +41,8 @@ std::uint64_t hashBytes(std::string_view bytes);
 // The length of the well-formed UTF-8 character at the start of text (the
 // Unicode definition: no overlong forms, no surrogates, nothing above
 // U+10FFFF), or 0 when the first byte does not start one.
+// Written apart from core/Utf8 on purpose, so that the fuzz targets do not
+// share a fault with the code they check.
 std::size_t validCharLength(std::string_view text);
 
 // The bytes that belong to no well-formed character, in order.

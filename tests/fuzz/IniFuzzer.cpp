@@ -31,7 +31,7 @@ using velmora::fuzz::Random;
 
 constexpr std::string_view kSection = "Mappings";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::size_t kEntries = TMappingTable::Size;
+constexpr std::size_t kEntries = TMappingTable::kSize;
 
 const std::array<std::string, kEntries>& entryNames() {
     static const std::array<std::string, kEntries> names = [] {
@@ -101,7 +101,7 @@ std::string asRead(std::string_view written) {
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    return std::string(value.substr(0, IniDocument::MaxValueLength));
+    return std::string(value.substr(0, IniDocument::kMaxValueLength));
 }
 
 // A byte that a value may hold anywhere: no line break, no NUL, and none of
@@ -130,14 +130,14 @@ std::string makeValue(Random& random, std::string_view input, bool& longUsed) {
     std::string value;
     if (!longUsed && random.chance(3)) {
         longUsed = true; // one per input keeps a run fast
-        const std::size_t length = IniDocument::MaxValueLength - 8 + random.below(20);
+        const std::size_t length = IniDocument::kMaxValueLength - 8 + random.below(20);
         for (std::size_t i = 0; i < length; ++i) {
             value += random.chance(90) ? static_cast<char>('a' + random.below(26))
                                        : randomValueByte(random);
         }
         return value;
     }
-    static constexpr std::string_view tricky[] = {
+    static constexpr std::string_view kTricky[] = {
         "=", "[Mappings]",   "[",    "]",  ";",         "\"",   "'", " ", "\t", "Edit1Caps=x",
         "#", "\xEF\xBB\xBF", "\"\"", "''", "[mappings", "\x1A",
     };
@@ -158,7 +158,7 @@ std::string makeValue(Random& random, std::string_view input, bool& longUsed) {
             value += randomValueByte(random);
             break;
         case 3:
-            value += tricky[random.below(std::size(tricky))];
+            value += kTricky[random.below(std::size(kTricky))];
             break;
         default:
             if (!input.empty()) {
@@ -312,7 +312,7 @@ void checkReadsAnyName(const IniDocument& document, std::string_view input, Rand
         if (value == "\x01") {
             continue;
         }
-        FUZZ_CHECK(value.size() <= IniDocument::MaxValueLength &&
+        FUZZ_CHECK(value.size() <= IniDocument::kMaxValueLength &&
                        value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
                    "section " + fuzz::quoted(section) + ", key " + fuzz::quoted(key) + ": " +
                        fuzz::quoted(value));

@@ -28,7 +28,8 @@ shopt -s nullglob
 profiles=(share/velmora/profiles/*.ini)
 ((${#profiles[@]} >= 5)) || fail "expected the ready profiles, found: ${profiles[*]:-none}"
 for profile in "${profiles[@]}"; do
-    [[ $(echo Жаба | bin/velmora-convert -p "$profile") == [A-Za-z0-9]* ]] ||
+    # Letters that every system writes alike.
+    [[ $(echo Баба | bin/velmora-convert -p "$profile") == Baba ]] ||
         fail "velmora-convert cannot convert by $profile"
 done
 shopt -u nullglob

@@ -1,11 +1,12 @@
 #include "core/Cp1251.h"
 
+#include "core/Utf8.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
 using velmora::cp1251ToUtf8;
 using velmora::utf8ToCp1251;
-using velmora::validUtf8Length;
 
 TEST(Cp1251, EveryByteRoundTrips) {
     std::string all;
@@ -13,7 +14,7 @@ TEST(Cp1251, EveryByteRoundTrips) {
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = cp1251ToUtf8(byte);
         SCOPED_TRACE(b);
-        EXPECT_EQ(validUtf8Length(utf8), utf8.size());
+        EXPECT_EQ(velmora::utf8::validPrefixLength(utf8), utf8.size());
         EXPECT_EQ(utf8ToCp1251(utf8), byte);
         all += byte;
     }
@@ -81,24 +82,5 @@ TEST(Cp1251, RejectsAndNamesTheFirstCharacterItCannotHold) {
         EXPECT_EQ(utf8ToCp1251(c.utf8, &named), std::nullopt);
         EXPECT_EQ(named, c.named);
         EXPECT_EQ(utf8ToCp1251(c.utf8), std::nullopt); // without the out-parameter
-    }
-}
-
-TEST(Cp1251, MeasuresTheValidUtf8Prefix) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::size_t valid;
-    };
-    const Case cases[] = {
-        {"empty", "", 0},
-        {"all valid", "aЖ€\xF0\x9F\x98\x80", 10},
-        {"cut character at the end", "aЖ\xE2\x82", 3},
-        {"Windows-1251 bytes", "ab\xC6\xE0", 2},
-        {"surrogate", "\xED\xA0\x80", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(validUtf8Length(c.text), c.valid);
     }
 }

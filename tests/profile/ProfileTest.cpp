@@ -405,7 +405,8 @@ TEST_F(ProfileFileTest, NamesTheAbsolutePathOfARelativeTarget) {
         velmora::saveProfile("missing/profile.ini", TMappingTable());
         ADD_FAILURE() << "saved";
     } catch (const ProfileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), writeErrorText(m_folder.path() / "missing/profile.ini"));
+        EXPECT_EQ(std::string(e.what()),
+                  writeErrorText(m_folder.path() / "missing" / "profile.ini"));
     }
     fs::current_path(saved);
 }

@@ -40,8 +40,8 @@ TEST_F(AboutWindowTest, WindowLayoutAndTexts) {
         {"Label3", {0, 184, 481, 13}, VELMORA_SUPPORT_EMAIL},
         {"Label4", {160, 200, 49, 13}, "Уеб сайт:"},
         {"Label5", {216, 200, 88, 13}, VELMORA_WEBSITE_HOST},
-        {"Label6", {216, 232, 146, 13}, "Поздрави и успешна работа:"},
-        {"Label7", {368, 232, 115, 16}, {}},
+        {"Label6", {206, 232, 146, 13}, "Поздрави и успешна работа:"},
+        {"Label7", {358, 232, 124, 16}, "екипът на Velmora"},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
@@ -60,7 +60,12 @@ TEST_F(AboutWindowTest, WindowLayoutAndTexts) {
             EXPECT_LE(metrics.ascent() + ink.bottom(), label->height());
         }
     }
-    EXPECT_FALSE(Form3->Label7->text().isEmpty());
+    // The signature in bold italic, dark red, larger than the window's font.
+    const QFont signature = Form3->Label7->font();
+    EXPECT_TRUE(signature.bold());
+    EXPECT_TRUE(signature.italic());
+    EXPECT_EQ(signature.pixelSize(), 13);
+    EXPECT_EQ(Form3->Label7->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
 
     EXPECT_EQ(Form3->Memo1->toPlainText(),
               "Конвертора е създаден с цел да улесни потребителите на които често се налага да \n"

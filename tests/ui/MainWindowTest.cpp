@@ -1,9 +1,12 @@
 #include "WindowsFixture.h"
 #include "core/Engine.h"
+#include "core/TextConversion.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -240,18 +243,95 @@ TEST_F(MainWindowTest, WindowHasFixedSizeNoMaximiseAndButton1FocusedFirst) {
     EXPECT_TRUE(Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
     EXPECT_EQ(Form1->focusWidget(), Form1->Button1);
-    // The keyboard's order, as Tab walks it: widgets that take no Tab focus
-    // (labels, separators) are passed over.
-    QStringList order;
-    QWidget* widget = Form1->Button1;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(Form1)) {
-            order << widget->objectName();
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Form1->Button1);
-    EXPECT_EQ(order,
+    EXPECT_EQ(tabOrder(Form1->Button1),
               (QStringList{"Button1", "CheckBox1", "Button2", "Button3", "Output", "Input"}));
+}
+
+TEST_F(MainWindowTest, WindowLayout) {
+    // Geometry in the client area below the menu; no colour: the theme's.
+    struct Control {
+        const char* name;
+        QRect geometry;
+        QString text;
+        bool bold = false;
+        QColor colour = {};
+        QString hint = {};
+    };
+    const Control controls[] = {
+        {.name = "Input",
+         .geometry = {0, 8, 657, 185},
+         .text = "тук въведете текста който желаете да конвертирате..."},
+        {.name = "CheckBox1", .geometry = {8, 200, 97, 17}, .text = "в нов прозорец"},
+        {.name = "Button2",
+         .geometry = {120, 200, 33, 17},
+         .text = "от",
+         .bold = true,
+         .colour = QColor(0x00, 0xFF, 0x00),
+         .hint = "Извлечи текст от клипборда (Ctrl+v)"},
+        {.name = "StaticText1", .geometry = {168, 200, 52, 17}, .text = "клипборд"},
+        {.name = "Button3",
+         .geometry = {232, 200, 33, 17},
+         .text = "към",
+         .bold = true,
+         .colour = QColor(0xFF, 0x00, 0x00),
+         .hint = "Добави текста в клипборда (Ctrl+c)"},
+        {.name = "Button1", .geometry = {576, 200, 75, 17}, .text = "конвертирай"},
+        {.name = "Output",
+         .geometry = {0, 224, 657, 185},
+         .text = "тук ще се появи конвертирания текст..."},
+    };
+    QWidget* client = Form1->centralWidget();
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        QWidget* widget = child<QWidget>(Form1, control.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget(), client);
+        EXPECT_EQ(widget->geometry(), control.geometry);
+        EXPECT_EQ(widget->font().bold(), control.bold);
+        EXPECT_EQ(widget->toolTip(), control.hint);
+        const QColor themeColour = Form1->palette().color(widget->foregroundRole());
+        EXPECT_EQ(widget->palette().color(widget->foregroundRole()),
+                  control.colour.isValid() ? control.colour : themeColour);
+
+        QString text;
+        if (const auto* box = qobject_cast<const TextBox*>(widget)) {
+            text = box->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            text = button->text();
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            text = label->text();
+        }
+        // A caption must be readable in its fixed box (the ink's box is
+        // rounded outwards, hence the 1). The check box's caption is left
+        // out: its measured ink is a pixel or two wider than it draws, and in
+        // the stand-in font it ends just at the box's edge.
+        if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QLabel*>(widget)) {
+            const QRect ink = QFontMetrics(widget->font()).tightBoundingRect(text);
+            EXPECT_LE(ink.width(), widget->width() + 1);
+        }
+        EXPECT_EQ(text, control.text);
+    }
+
+    // The line under the menu and the row of short separators around the
+    // commands, all sunken.
+    struct Separator {
+        const char* name;
+        QRect geometry;
+    };
+    const Separator separators[] = {
+        {"Bevel1", {0, 0, 657, 2}},    {"Bevel2", {0, 200, 2, 17}},   {"Bevel6", {112, 200, 2, 17}},
+        {"Bevel5", {160, 200, 2, 17}}, {"Bevel7", {224, 200, 2, 17}}, {"Bevel8", {272, 200, 2, 17}},
+        {"Bevel4", {568, 200, 2, 17}}, {"Bevel3", {656, 200, 2, 17}},
+    };
+    for (const Separator& separator : separators) {
+        SCOPED_TRACE(separator.name);
+        const auto* frame = child<QFrame>(Form1, separator.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->geometry(), separator.geometry);
+        EXPECT_EQ(frame->frameShape(),
+                  separator.geometry.width() > 2 ? QFrame::HLine : QFrame::VLine);
+        EXPECT_EQ(frame->frameShadow(), QFrame::Sunken);
+    }
 }
 
 TEST_F(MainWindowTest, ExceptionInAHandlerIsReportedUnderTheTitleAndTheProgramGoesOn) {

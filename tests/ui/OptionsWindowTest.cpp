@@ -166,15 +166,7 @@ TEST_F(OptionsWindowTest, FocusMovesThroughTheFieldsInApplicationOrder) {
     expected << "Button2"
              << "Button3";
 
-    QStringList chain;
-    QWidget* widget = Form2->CheckBox1;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus) {
-            chain << widget->objectName();
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != Form2->CheckBox1 && chain.size() <= expected.size());
-    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(tabOrder(Form2->CheckBox1), expected);
 }
 
 TEST_F(OptionsWindowTest, TypedValueCountsFromTheNextConversion) {
@@ -220,7 +212,6 @@ TEST_F(OptionsWindowTest, SaveWritesTheProfileAndConfirmsIt) {
     EXPECT_EQ(dialog.filterName, "Ini File");
     EXPECT_EQ(dialog.filterPattern, "*.ini");
     EXPECT_EQ(dialog.defaultSuffix, "ini");
-    EXPECT_EQ(dialog.initialFolder, QDir::currentPath() + "/profiles");
     EXPECT_EQ(dialog.proposedName, QString());
 
     ASSERT_EQ(recorder.messages.size(), 1);
@@ -240,6 +231,50 @@ TEST_F(OptionsWindowTest, SaveWritesTheProfileAndConfirmsIt) {
     // The next save offers the file chosen last.
     saveAs(QString());
     EXPECT_EQ(recorder.fileDialogs.back().proposedName, fileName);
+}
+
+// Both dialogs start in "profiles" below the current folder where there is
+// one, else in the current folder, and never propose "profiles" as a name.
+TEST_F(OptionsWindowTest, DialogsStartInTheProfilesFolderOrElseInTheCurrentOne) {
+    const QString previous = QDir::currentPath();
+    struct Restore {
+        QString folder;
+        ~Restore() { QDir::setCurrent(folder); }
+    } restore{previous};
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    // As the system spells it, which can differ from the temporary folder's
+    // own spelling (short names on Windows).
+    const QString current = QDir::currentPath();
+    const QString profiles = current + QStringLiteral("/profiles");
+
+    struct Case {
+        const char* name;
+        void (*prepare)(const QString& profiles);
+        bool startsInProfiles;
+    };
+    const Case cases[] = {
+        {"no profiles folder", [](const QString&) {}, false},
+        {"a file named profiles", [](const QString& path) { write(path, "x"); }, false},
+        {"a profiles folder",
+         [](const QString& path) {
+             QFile::remove(path);
+             QDir().mkdir(path);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(profiles);
+        recorder.fileDialogs.clear();
+        saveAs(QString());
+        openFrom(QString());
+        ASSERT_EQ(recorder.fileDialogs.size(), 2);
+        const QString expected = c.startsInProfiles ? profiles : current;
+        EXPECT_EQ(recorder.fileDialogs[0].initialFolder, expected);
+        EXPECT_EQ(recorder.fileDialogs[0].proposedName, QString());
+        EXPECT_EQ(recorder.fileDialogs[1].initialFolder, expected);
+        EXPECT_EQ(recorder.fileDialogs[1].proposedName, "pers_pro");
+    }
 }
 
 TEST_F(OptionsWindowTest, CancellingEitherDialogChangesNothing) {
@@ -270,7 +305,6 @@ TEST_F(OptionsWindowTest, OpenShowsTheLoadedValuesAndEmptiesTheMissingOnes) {
     EXPECT_EQ(recorder.fileDialogs[0].filterName, "Ini File");
     EXPECT_EQ(recorder.fileDialogs[0].filterPattern, "*.ini");
     EXPECT_EQ(recorder.fileDialogs[0].defaultSuffix, "ini");
-    EXPECT_EQ(recorder.fileDialogs[0].initialFolder, QDir::currentPath() + "/profiles");
     EXPECT_EQ(recorder.fileDialogs[0].proposedName, "pers_pro");
     EXPECT_TRUE(recorder.messages.isEmpty());
 

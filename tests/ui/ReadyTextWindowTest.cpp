@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QTest>
 
@@ -99,8 +100,38 @@ TEST_F(ReadyTextWindowTest, WindowLayout) {
     EXPECT_EQ(Form4->windowTitle(), "Готов текст");
     EXPECT_EQ(Form4->size(), QSize(857, 636));
     EXPECT_EQ(Form4->minimumSize(), Form4->maximumSize());
-    EXPECT_EQ(Form4->focusWidget(), Form4->Button1);
+
+    struct Control {
+        const char* name;
+        QRect geometry;
+        QColor colour = {}; // none: the theme's
+    };
+    const Control controls[] = {
+        {"NewWindow", {0, 0, 857, 609}},
+        {"Bevel1", {0, 612, 857, 2}},
+        {"Button1", {0, 616, 857, 16}, QColor(0xFF, 0x00, 0x00)},
+        {"Bevel2", {0, 634, 857, 2}},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        const QWidget* widget = child<QWidget>(Form4, control.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), control.geometry);
+        const QPalette::ColorRole role = widget->foregroundRole();
+        EXPECT_EQ(widget->palette().color(role),
+                  control.colour.isValid() ? control.colour : Form4->palette().color(role));
+        if (const auto* bevel = qobject_cast<const QFrame*>(widget);
+            bevel != nullptr && qobject_cast<const TextBox*>(widget) == nullptr) {
+            EXPECT_EQ(bevel->frameShape(), QFrame::HLine);
+            EXPECT_EQ(bevel->frameShadow(), QFrame::Sunken);
+        }
+    }
     EXPECT_EQ(Form4->Button1->text(), "Копирай текста в клипборда");
+    EXPECT_EQ(Form4->NewWindow->text(), QString());
+
+    // The copy button has the focus first; Tab goes to the text and back.
+    EXPECT_EQ(Form4->focusWidget(), Form4->Button1);
+    EXPECT_EQ(tabOrder(Form4->Button1), (QStringList{"Button1", "NewWindow"}));
 }
 
 } // namespace

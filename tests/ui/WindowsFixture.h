@@ -34,6 +34,11 @@ protected:
         return widget;
     }
 
+    // The names of the controls Tab walks through, from the first round to
+    // it again: those of its window that take Tab focus and are not hidden
+    // (labels and separators are passed over).
+    static QStringList tabOrder(QWidget* first);
+
     // What the user does to put text into the input box: copy it elsewhere,
     // select all in the box and paste with "от".
     static void pasteIntoInput(const QString& text);

@@ -1,0 +1,105 @@
+// The engine's substitution stage. A replace-all of a one-character key is a
+// substitution of single characters, and such substitutions compose: a run of
+// consecutive one-character entries folds into one table that gives, for each
+// key character, its image after all the run's entries, so that the run costs
+// one pass over the text. SubstitutionBuilder composes the run; the
+// Substitution it builds is immutable and ready to apply.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+// Every one-character key lies in U+0400..U+047F, whose UTF-8 form is the lead
+// byte 0xD0 or 0xD1 and one continuation byte: that pair indexes a 128-entry
+// table directly.
+constexpr char32_t kKeyRangeFirst = 0x400;
+constexpr std::size_t kKeyRangeSize = 128;
+using KeyRangeSet = std::bitset<kKeyRangeSize>;
+
+inline bool inKeyRange(char32_t c) {
+    return c >= kKeyRangeFirst && c < kKeyRangeFirst + kKeyRangeSize;
+}
+
+class Substitution {
+public:
+    // Applies the substitution to any text. Bytes that are not part of a key
+    // character are copied, and escaped bytes (see core/Utf8.h) match
+    // nothing, so bytes that are not valid UTF-8 pass unchanged.
+    void apply(std::string_view text, std::string& out) const;
+    void apply(std::u32string_view text, std::u32string& out) const;
+
+    // The room in out that apply on n bytes needs when every image is short
+    // (fixed-size stores included); an estimate otherwise.
+    std::size_t outputBound(std::size_t n) const;
+
+    // Some value of the run holds an escaped byte.
+    bool holdsEscapedBytes() const { return m_holdsEscapedBytes; }
+
+    // The fast pass writes every unit of text by one 8-byte store from a
+    // table of 8-byte entries: the unit's image (at most 7 bytes) with its
+    // length in the last byte. Indexes: a byte of its own at its value, a key
+    // character at kUnitKeyChar + its index in the key range, and the second
+    // byte of a key character at kUnitSecondByte, whose image is empty.
+    static constexpr std::size_t kShortImage = 7;
+    static constexpr std::size_t kUnitKeyChar = 0x100;
+    static constexpr std::size_t kUnitSecondByte = kUnitKeyChar + kKeyRangeSize;
+    static constexpr std::size_t kUnitCount = kUnitSecondByte + 1;
+
+private:
+    friend class SubstitutionBuilder;
+    using Entries = std::vector<std::pair<char32_t, std::u32string>>;
+    using Images = std::array<std::u32string, kKeyRangeSize>;
+
+    Substitution(Entries entries, Images images, KeyRangeSet deferred);
+
+    std::u32string expand(char32_t c) const;
+    void setUnit(std::size_t index, std::string_view image);
+    char* put(char* w, std::size_t index) const;
+    void applyShort(std::string_view text, std::string& out) const;
+    void applyGeneral(std::string_view text, std::string& out) const;
+    char* step16(const unsigned char*& p, char* w) const;
+
+    // The run's entries, for expanding a character whose image is too long.
+    Entries m_entries;
+    Images m_images;
+    // The characters whose image was too long to keep.
+    KeyRangeSet m_deferred;
+    bool m_holdsEscapedBytes = false;
+
+    // The images in UTF-8; when every image is short, also the unit table of
+    // the fast pass, and the largest length.
+    std::array<std::string, kKeyRangeSize> m_bytes;
+    bool m_allShort = false;
+    std::array<std::uint64_t, kUnitCount> m_units{};
+    std::size_t m_longest = 0;
+};
+
+// Composes a run of one-character entries, in application order.
+class SubstitutionBuilder {
+public:
+    SubstitutionBuilder();
+
+    bool empty() const { return m_entries.empty(); }
+    void add(char32_t key, const std::u32string& value);
+
+    // Which characters of the key range cannot occur after the run, given
+    // those that cannot occur before it.
+    KeyRangeSet cannotOccurAfter(const KeyRangeSet& cannotOccurBefore) const;
+
+    Substitution build() &&;
+
+private:
+    Substitution::Entries m_entries;
+    Substitution::Images m_images;
+    KeyRangeSet m_deferred;
+};
+
+} // namespace velmora

@@ -1,0 +1,97 @@
+#include "core/Utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace velmora::utf8 {
+
+const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        std::uint64_t word;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
+            p += 8; // eight ASCII bytes at once: most text is mostly ASCII
+        } else if (*p < 0x80) {
+            ++p;
+        } else if (const int length = sequenceLength(p, end); length > 0) {
+            p += length;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+std::size_t validPrefixLength(std::string_view text) {
+    const unsigned char* const begin = bytesOf(text);
+    return std::size_t(validRunEnd(begin, begin + text.size()) - begin);
+}
+
+std::optional<char32_t> singleCodePoint(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const unsigned char* const p = bytesOf(text);
+    const int length = sequenceLength(p, p + text.size());
+    if (length <= 0 || std::size_t(length) != text.size()) {
+        return std::nullopt;
+    }
+    return decode(p, length);
+}
+
+std::size_t malformedLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = *p;
+    const std::size_t announced = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                 : 1;
+    std::size_t length = 1;
+    while (length < announced && p + length < end && (p[length] & 0xC0) == 0x80) {
+        ++length;
+    }
+    return length;
+}
+
+char* fromUtf16(std::u16string_view text, char* out) {
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    while (p != end) {
+        const char32_t unit = *p++;
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            out = encode(unit, out);
+        } else if (unit < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            out = encode(0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00), out);
+        } else {
+            out = encode(0xFFFD, out);
+        }
+    }
+    return out;
+}
+
+std::u32string decodeEscaped(std::string_view text) {
+    std::u32string result;
+    result.reserve(text.size());
+    const unsigned char* p = bytesOf(text);
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        const int length = sequenceLength(p, end);
+        if (length > 0) {
+            result.push_back(decode(p, length));
+            p += length;
+        } else {
+            result.push_back(kEscapeBase + *p++);
+        }
+    }
+    return result;
+}
+
+void appendEscaped(std::u32string_view text, std::string& out) {
+    for (const char32_t c : text) {
+        if (isEscapedByte(c)) {
+            out += char(c - kEscapeBase);
+        } else {
+            append(c, out);
+        }
+    }
+}
+
+} // namespace velmora::utf8

@@ -1,0 +1,130 @@
+// UTF-8 coding, the one place for it: the engine, the Windows-1251 codec, the
+// profile error texts and the text box all read and write UTF-8 through
+// these. Well-formed means Unicode's definition: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::utf8 {
+
+// What sequenceLength answers for bytes that begin a well-formed sequence
+// which the end of the text cuts short (a chunk may end inside a character).
+constexpr int kCutShort = -1;
+
+// The length (1 to 4) of the well-formed sequence at p, 0 when the byte at p
+// begins none, or kCutShort. p < end.
+inline int sequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+        return 1;
+    }
+    int tail;
+    // The range of the second byte: narrower after some leads, which is what
+    // rules out overlong forms, surrogates and code points above U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        tail = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        tail = 2;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        tail = 3;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i <= tail; ++i) {
+        if (p + i == end) {
+            return kCutShort;
+        }
+        if (p[i] < low || p[i] > high) {
+            return 0;
+        }
+        low = 0x80;
+        high = 0xBF;
+    }
+    return tail + 1;
+}
+
+// The code point of the well-formed sequence of the given length at p.
+inline char32_t decode(const unsigned char* p, int length) {
+    switch (length) {
+    case 1:
+        return p[0];
+    case 2:
+        return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3:
+        return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    default:
+        return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+               (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    }
+}
+
+// Writes the UTF-8 form of c (at most 4 bytes) at out; returns the end.
+inline char* encode(char32_t c, char* out) {
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+inline void append(char32_t c, std::string& out) {
+    char bytes[4];
+    out.append(bytes, std::size_t(encode(c, bytes) - bytes));
+}
+
+inline const unsigned char* bytesOf(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+// The end of the well-formed run that starts at p: the first byte that begins
+// no well-formed sequence or one cut short, or end.
+const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end);
+
+// The length of the longest prefix of text that is well-formed.
+std::size_t validPrefixLength(std::string_view text);
+
+// The code point of a text that is exactly one well-formed character.
+std::optional<char32_t> singleCodePoint(std::string_view text);
+
+// For a byte at p that begins no well-formed sequence, how many bytes an error
+// message names: a lead byte with the continuation bytes that follow it, as
+// far as the length it announces; otherwise that byte alone.
+std::size_t malformedLength(const unsigned char* p, const unsigned char* end);
+
+// UTF-16 (as a text box holds it) to UTF-8, writing at most three bytes per
+// unit at out; returns the end. A lone surrogate becomes U+FFFD.
+char* fromUtf16(std::u16string_view text, char* out);
+
+// Code points with every byte that begins no well-formed sequence kept as the
+// lone surrogate U+DC00 + byte (U+DC80..U+DCFF): such a unit is no character,
+// so it matches no key and never merges with its neighbours, and it turns back
+// into the same byte.
+constexpr char32_t kEscapeBase = 0xDC00;
+inline bool isEscapedByte(char32_t c) {
+    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
+}
+std::u32string decodeEscaped(std::string_view text);
+void appendEscaped(std::u32string_view text, std::string& out);
+
+} // namespace velmora::utf8

@@ -1,0 +1,52 @@
+# Shared by the Windows scripts: the cross toolchain, Wine, and the Qt for
+# Windows that qt-windows.sh builds. Needs common.sh sourced first.
+source "$(dirname "${BASH_SOURCE[0]}")/qt-windows.sh"
+
+# MinGW-w64 with the posix thread model, Wine to run what it builds, NSIS
+# for the installer, and what the Qt build and the package checks use.
+VELMORA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 wine64 wine fonts-wine nsis zip unzip python3-pefile
+    dpkg-dev perl)
+
+VELMORA_WINDOWS_BUILD="$VELMORA_ROOT/build/windows"
+
+# A Wine prefix of our own, so nothing of the user's own Wine setup counts.
+export WINEPREFIX="${VELMORA_WINEPREFIX:-${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/wineprefix}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompt at start
+
+# Creates the prefix once, then keeps one wineserver running until the
+# calling script ends: without it every program start costs seconds.
+start_wine() {
+    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+        echo "Wine: creating the prefix $WINEPREFIX" >&2
+        mkdir -p "$(dirname "$WINEPREFIX")"
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w
+    fi
+    wineserver -p >/dev/null 2>&1 </dev/null &
+    trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+    # Wine hands a program no variable whose name starts with QT_: they go
+    # into the prefix's environment instead. QtTest writes to the debugger
+    # channel when no console is attached; the offscreen platform needs a
+    # font folder.
+    local name value
+    while read -r name value; do
+        wine reg add 'HKCU\Environment' /v "$name" /d "$value" /f >/dev/null 2>&1
+    done <<ENV
+QT_FORCE_STDERR_LOGGING 1
+QT_QPA_FONTDIR Z:\\usr\\share\\fonts\\truetype\\dejavu
+ENV
+}
+
+# configure_windows <build dir> <cmake options...>: cross-configures and builds.
+configure_and_build_windows() {
+    local dir="$1"
+    shift
+    local qt
+    qt="$(ensure_qt_windows)"
+    configure_and_build "$dir" \
+        -DCMAKE_TOOLCHAIN_FILE="$VELMORA_ROOT/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@"
+}

@@ -1,0 +1,110 @@
+#include "core/Utf8.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace utf8 = velmora::utf8;
+
+namespace {
+
+int lengthAt(std::string_view text) {
+    return utf8::sequenceLength(utf8::bytesOf(text), utf8::bytesOf(text) + text.size());
+}
+
+TEST(Utf8, SequenceLengthTellsACutShortSequenceFromAnInvalidOne) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int length;
+    };
+    const Case cases[] = {
+        {.name = "ASCII", .bytes = "a", .length = 1},
+        {.name = "Cyrillic letter", .bytes = "Жx", .length = 2},
+        {.name = "euro sign", .bytes = "€", .length = 3},
+        {.name = "emoji", .bytes = "\xF0\x9F\x98\x80", .length = 4},
+        {.name = "letter cut short", .bytes = "\xD0", .length = utf8::kCutShort},
+        {.name = "emoji cut short", .bytes = "\xF0\x9F\x98", .length = utf8::kCutShort},
+        {.name = "cut short before ASCII", .bytes = "\xE2\x82z", .length = 0},
+        {.name = "lone continuation byte", .bytes = "\x80", .length = 0},
+        {.name = "overlong two-byte form", .bytes = "\xC0\xAF", .length = 0},
+        // These can never complete, so they are invalid, not cut short.
+        {.name = "start of an overlong three-byte form", .bytes = "\xE0\x80", .length = 0},
+        {.name = "start of a surrogate", .bytes = "\xED\xA0", .length = 0},
+        {.name = "start of a code point above U+10FFFF", .bytes = "\xF4\x90", .length = 0},
+        {.name = "byte 0xFF", .bytes = "\xFF", .length = 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lengthAt(c.bytes), c.length);
+    }
+}
+
+TEST(Utf8, MeasuresTheValidPrefix) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t valid;
+    };
+    const Case cases[] = {
+        {.name = "empty", .text = "", .valid = 0},
+        {.name = "all valid", .text = "aЖ€\xF0\x9F\x98\x80", .valid = 10},
+        {.name = "more than eight ASCII bytes", .text = "0123456789abc\xFF", .valid = 13},
+        {.name = "cut character at the end", .text = "aЖ\xE2\x82", .valid = 3},
+        {.name = "Windows-1251 bytes", .text = "ab\xC6\xE0", .valid = 2},
+        {.name = "surrogate", .text = "\xED\xA0\x80", .valid = 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf8::validPrefixLength(c.text), c.valid);
+    }
+}
+
+TEST(Utf8, SingleCodePoint) {
+    EXPECT_EQ(utf8::singleCodePoint("Ж"), std::optional<char32_t>(0x416));
+    EXPECT_EQ(utf8::singleCodePoint("\xF0\x9F\x98\x80"), std::optional<char32_t>(0x1F600));
+    EXPECT_EQ(utf8::singleCodePoint(std::string_view("\0", 1)), std::optional<char32_t>(0));
+    for (const char* text : {"", "ab", "Жa", "\xD0", "\xC0\xAF"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(utf8::singleCodePoint(text), std::nullopt);
+    }
+}
+
+TEST(Utf8, FromUtf16) {
+    struct Case {
+        const char* name;
+        std::u16string units;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {.name = "ASCII and Cyrillic", .units = u"aЖ€", .bytes = "aЖ€"},
+        {.name = "surrogate pair", .units = u"\U0001F600", .bytes = "\xF0\x9F\x98\x80"},
+        {.name = "lone high surrogate at the end", .units = {u'a', 0xD800}, .bytes = "a\uFFFD"},
+        {.name = "high surrogate before a letter", .units = {0xD83D, u'x'}, .bytes = "\uFFFDx"},
+        {.name = "lone low surrogate", .units = {0xDC00}, .bytes = "\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out(3 * c.units.size(), '\0');
+        out.resize(std::size_t(utf8::fromUtf16(c.units, out.data()) - out.data()));
+        EXPECT_EQ(out, c.bytes);
+    }
+}
+
+// Every string of up to two bytes, valid or not, comes back as it was.
+TEST(Utf8, EscapedDecodingRoundTripsAnyBytes) {
+    for (int first = 0; first < 256; ++first) {
+        for (int second = -1; second < 256; ++second) {
+            std::string bytes(1, char(first));
+            if (second >= 0) {
+                bytes += char(second);
+            }
+            std::string back;
+            utf8::appendEscaped(utf8::decodeEscaped(bytes), back);
+            ASSERT_EQ(back, bytes) << first << " " << second;
+        }
+    }
+    EXPECT_EQ(utf8::decodeEscaped("Ж\xFF"), (std::u32string{0x416, 0xDCFF}));
+}
+
+} // namespace
