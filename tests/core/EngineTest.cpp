@@ -10,6 +10,7 @@
 #include <vector>
 
 using velmora::Converter;
+using velmora::Rules;
 using velmora::TMappingTable;
 
 namespace {
@@ -232,8 +233,16 @@ TEST(OfficialRules, ConvertsByTheRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        EXPECT_EQ(velmora::reference::convertOfficial(c.input, table), c.expected);
+        EXPECT_EQ(Converter(table, Rules::Official).convert(c.input), c.expected);
+        EXPECT_EQ(velmora::reference::convertOfficial(c.input, table), c.expected)
+            << "the case itself is wrong";
     }
+}
+
+// Off, nothing of the rules applies.
+TEST(OfficialRules, OffByDefault) {
+    EXPECT_EQ(Converter(TMappingTable()).convert("Юлия ЖАБА България"), "Yuliya ZhABA Balgariya");
+    EXPECT_EQ(Converter(TMappingTable(), Rules::Table).convert("София"), "Sofiya");
 }
 
 // Random tables and texts, with a bias towards what makes the entries
@@ -313,6 +322,32 @@ protected:
         return text;
     }
 };
+
+// The official rules against their literal implementation, on texts with
+// words of every kind: capitals, Latin letters, "ия" and the state's name.
+TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
+    static constexpr const char* kWords[] = {"ия", "ИЯ", "иЯ", "България", "БЪЛГАРИЯ", "ЖАБА",
+                                             "Ab", "ZZ", "-",  "'",        "ѝ",        "Ѣѣ"};
+    for (int t = 0; t < 200; ++t) {
+        const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        const Converter converter(table, Rules::Official);
+        for (int k = 0; k < 20; ++k) {
+            std::string text;
+            for (int piece = 0; piece < 4; ++piece) {
+                text += randomText(8);
+                text += pick(kWords);
+            }
+            ASSERT_EQ(converter.convert(text), velmora::reference::convertOfficial(text, table))
+                << "table " << t << ", text " << k;
+            const std::size_t chunk = below(text.size() + 1);
+            const std::size_t cut = converter.safePrefix(std::string_view(text).substr(0, chunk));
+            ASSERT_LE(cut, chunk);
+            ASSERT_EQ(converter.convert(text.substr(0, cut)) + converter.convert(text.substr(cut)),
+                      converter.convert(text))
+                << "table " << t << ", text " << k << ", cut " << cut << " of " << chunk;
+        }
+    }
+}
 
 TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
     for (int t = 0; t < 200; ++t) {
