@@ -17,6 +17,7 @@ struct CommandLine {
     Request request = Request::Convert;
     bool signature = false;
     bool ready = false;
+    bool official = false;
     Encoding encoding = Encoding::Utf8;
     std::optional<std::string> profile;
     std::optional<std::string> writeProfile;

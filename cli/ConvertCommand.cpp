@@ -36,6 +36,9 @@ in order.
   -s, --signature           append the signature lines (signature option on)
   -r, --ready               write the ready text for the whole input (with
                             signature) instead
+      --official            follow the Transliteration Act's rules as well:
+                            a final "ия" as "ia", България as Bulgaria, a word
+                            in capitals in Latin capitals (ЖАБА -> ZHABA)
   -e, --encoding ENC        read the input and write the output in ENC:
                             utf-8 (the default) or windows-1251 (also cp1251)
       --write-profile FILE  save the current table (defaults, or the --profile
@@ -63,6 +66,10 @@ writes nothing.
 
 Exit status: 0 on success, 1 on failure, 2 on wrong usage.
 )";
+
+Rules rulesOf(const CommandLine& commandLine) {
+    return commandLine.official ? Rules::Official : Rules::Table;
+}
 
 std::filesystem::path pathFromUtf8(const std::string& text) {
 #ifdef _WIN32
@@ -204,7 +211,7 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
 }
 
 bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
-    StreamConverter converter(table);
+    StreamConverter converter(table, rulesOf(commandLine));
     std::string converted;
     bool allRead = true;
     for (const std::string& name : commandLine.inputs) {
@@ -240,7 +247,7 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
     if (crLf) {
         input = withoutCr(input);
     }
-    const std::string output = convertText(input, table, true);
+    const std::string output = convertText(input, table, true, rulesOf(commandLine));
     std::string ready;
     appendReadyText(ready, input, output);
     // Like an input that cannot be read, a character that cannot be written

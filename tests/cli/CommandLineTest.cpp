@@ -15,6 +15,7 @@ std::string summary(const CommandLine& parsed) {
                                                             : "convert";
     text += parsed.signature ? " -s" : "";
     text += parsed.ready ? " -r" : "";
+    text += parsed.official ? " --official" : "";
     text += parsed.encoding == CommandLine::Encoding::Windows1251 ? " -e1251" : "";
     text += parsed.profile ? " p=" + *parsed.profile : "";
     text += parsed.writeProfile ? " w=" + *parsed.writeProfile : "";
@@ -46,6 +47,7 @@ TEST(CommandLine, ParsesOptionsAndOperands) {
         {"write profile with =",
          {"-p", "a.ini", "--write-profile=out.ini"},
          "convert p=a.ini w=out.ini [-]"},
+        {"official rules", {"--official", "-s"}, "convert -s --official [-]"},
         {"encoding windows-1251", {"-e", "windows-1251"}, "convert -e1251 [-]"},
         {"encoding by its other name, any case", {"--encoding=CP1251"}, "convert -e1251 [-]"},
         {"encoding attached, then back to UTF-8", {"-ecp1251", "-e", "UTF-8"}, "convert [-]"},
@@ -81,6 +83,9 @@ TEST(CommandLine, ReportsUsageErrors) {
          {"--write-profile"},
          "option '--write-profile' requires an argument"},
         {"flag given an argument", {"--ready=yes"}, "option '--ready' doesn't allow an argument"},
+        {"official given an argument",
+         {"--official=yes"},
+         "option '--official' doesn't allow an argument"},
         {"error before help wins", {"--bad", "--help"}, "unrecognized option '--bad'"},
         {"unknown encoding",
          {"-e", "latin1", "--help"},

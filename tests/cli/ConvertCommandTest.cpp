@@ -172,6 +172,38 @@ TEST_F(ConvertCommandTest, WritesTheReadyText) {
     });
 }
 
+TEST_F(ConvertCommandTest, FollowsTheOfficialRulesWhenAsked) {
+    const std::string input = "Мария Иванова, София-Град, БЪЛГАРИЯ\nЖАБА Жаба\n";
+    check({
+        {"off by default",
+         {},
+         input,
+         0,
+         "Mariya Ivanova, Sofiya-Grad, BALGARIYa\nZhABA Zhaba\n",
+         ""},
+        {"on", {"--official"}, input, 0, "Maria Ivanova, Sofia-Grad, BULGARIA\nZHABA Zhaba\n", ""},
+        {"with a profile's values, in Windows-1251",
+         {"--official", "-e", "cp1251", "-p",
+          m_folder.write("j.ini", "[Mappings]\r\nEdit1Caps=Aa\r\nEdit30Caps=Ja\r\n")},
+         "\xDE\xCB\xC8\xDF \xDF\xCC\xC0", // "ЮЛИЯ ЯМА"
+         0,
+         "AA JAAA", // the other letters emptied: the final Я takes А's "Aa", in capitals
+         ""},
+    });
+    // The ready text converts by the rules too, and words cut by a chunk's
+    // end are seen whole.
+    EXPECT_TRUE(run({"-r", "--official"}, "София\n").out.find("\nSofia\n") != std::string::npos);
+    std::string many;
+    for (int i = 0; i < 500; ++i) {
+        many += "ЮЛИЯ-България, Мария\r\n";
+    }
+    const std::string expected = Converter(TMappingTable(), Rules::Official).convert(many);
+    for (const std::size_t chunkSize : {1, 3, 7, 4096}) {
+        SCOPED_TRACE(chunkSize);
+        EXPECT_EQ(run({"--official"}, many, chunkSize).out, expected);
+    }
+}
+
 // "Жаба" and "Юлия" in Windows-1251.
 const std::string kZhabaCp1251 = "\xC6\xE0\xE1\xE0";
 const std::string kYuliyaCp1251 = "\xDE\xEB\xE8\xFF";
