@@ -1,5 +1,6 @@
 // The conversion engine against its peers, on one sizeable Bulgarian text:
-//   Fast*         the compiled converter (core/Engine.h)
+//   Fast*         the compiled converter (core/Engine.h); FastOfficial with the
+//                 official rules on
 //   Reference     the literal algorithm, 66 replace-alls (tests/core/ReferenceEngine.h)
 //   Icu*          ICU's "Bulgarian-Latin/BGN" transliterator
 //   Copy          memcpy into a preallocated buffer: the limit
@@ -195,6 +196,19 @@ void FastCombinations(benchmark::State& state) {
     setRate(state);
 }
 
+// The official rules on: the built-in values, word by word.
+void FastOfficial(benchmark::State& state) {
+    const std::string& text = corpus().text;
+    const Converter converter(TMappingTable(), velmora::Rules::Official);
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        converter.convertAppend(text, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    setRate(state);
+}
+
 void Reference(benchmark::State& state) {
     const std::string& text = corpus().text;
     const TMappingTable table;
@@ -298,6 +312,7 @@ void BuildConverter(benchmark::State& state) {
 BENCHMARK(Fast)->Unit(benchmark::kMillisecond);
 BENCHMARK(FastNewString)->Unit(benchmark::kMillisecond);
 BENCHMARK(FastCombinations)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastOfficial)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(IcuWithUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(IcuUtf16Only)->Unit(benchmark::kMillisecond);
@@ -356,6 +371,8 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::printf("\nRatios of throughput (bytes of UTF-8 input per second):\n");
     printRatio(recorder, "Fast / IcuWithUtf8", "Fast", "IcuWithUtf8", "goal: at least 40x");
+    printRatio(recorder, "FastOfficial / IcuWithUtf8", "FastOfficial", "IcuWithUtf8",
+               "official rules on; goal: at least 20x");
     printRatio(recorder, "Fast / IcuUtf16Only", "Fast", "IcuUtf16Only", "ICU without conversions");
     printRatio(recorder, "Fast / Reference", "Fast", "Reference", "the literal algorithm");
     printRatio(recorder, "Copy / Fast", "Copy", "Fast", "goal: within 8x");
