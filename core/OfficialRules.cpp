@@ -88,35 +88,48 @@ struct Word {
     bool allCapitals() const { return letters >= 2 && capitals; }
 };
 
+// What the last two letters and the bytes of a word (ending at end) say.
+void finishWord(Word& word, int last, int beforeLast, const unsigned char* start,
+                const unsigned char* end) {
+    word.end = end;
+    word.finalIa = (beforeLast == int(0x100 + kSmallI) || beforeLast == int(0x100 + kCapitalI)) &&
+                   (last == int(0x100 + kSmallYa) || last == int(0x100 + kCapitalYa));
+    const std::string_view bytes(reinterpret_cast<const char*>(start), std::size_t(end - start));
+    word.state = bytes == kState || bytes == kStateCapitals;
+}
+
+// The letter at p: its code (the byte of an ASCII letter, 0x100 + its place
+// for U+0400..U+047F) and its length, or length 0 for no letter.
+struct Letter {
+    int code = 0;
+    int length = 0;
+    bool capital = false;
+};
+
+Letter letterAt(const unsigned char* p, const unsigned char* end) {
+    if (isAsciiLetter(*p)) {
+        return {*p, 1, *p <= 'Z'};
+    }
+    if (isCyrillicLetter(p, end)) {
+        const unsigned place = cyrillicPlace(p);
+        return {int(0x100 + place), 2, isCyrillicCapital(place)};
+    }
+    return {};
+}
+
 // The word that starts at p, a letter.
 Word scanWord(const unsigned char* p, const unsigned char* end) {
     Word word;
     const unsigned char* const start = p;
     int last = -1;
     int beforeLast = -1;
-    while (p < end) {
-        int code;
-        if (isAsciiLetter(*p)) {
-            code = *p;
-            word.capitals = word.capitals && *p <= 'Z';
-            p += 1;
-        } else if (isCyrillicLetter(p, end)) {
-            const unsigned place = cyrillicPlace(p);
-            code = int(0x100 + place);
-            word.capitals = word.capitals && isCyrillicCapital(place);
-            p += 2;
-        } else {
-            break;
-        }
+    for (Letter letter; p < end && (letter = letterAt(p, end)).length > 0; p += letter.length) {
+        word.capitals = word.capitals && letter.capital;
         ++word.letters;
         beforeLast = last;
-        last = code;
+        last = letter.code;
     }
-    word.end = p;
-    word.finalIa = (beforeLast == int(0x100 + kSmallI) || beforeLast == int(0x100 + kCapitalI)) &&
-                   (last == int(0x100 + kSmallYa) || last == int(0x100 + kCapitalYa));
-    const std::string_view bytes(reinterpret_cast<const char*>(start), std::size_t(p - start));
-    word.state = bytes == kState || bytes == kStateCapitals;
+    finishWord(word, last, beforeLast, start, p);
     return word;
 }
 
@@ -208,42 +221,55 @@ void Converter::OfficialPlan::convert(std::string_view text, std::string& out) c
 void Converter::OfficialPlan::convertFast(std::string_view text, std::string& out) const {
     const unsigned char* p = utf8::bytesOf(text);
     const unsigned char* const end = p + text.size();
-    // Room is made per gap and per word: at most 4 bytes out per byte in
-    // (7 for a two-byte letter), and 8 for the last store's reach.
-    std::size_t written = out.size();
-    out.resize(written + plain.outputSizeHint(text.size()) + 8);
+    // The plain converter's bound holds any conversion by images of at most
+    // seven bytes, the reach of the last store included; the capitals have
+    // the same lengths.
+    const std::size_t written = out.size();
+    out.resize(written + plain.outputSizeHint(text.size()));
     char* w = out.data() + written;
-    auto makeRoom = [&](std::size_t inputBytes) {
-        const std::size_t need = inputBytes * 4 + 8;
-        if (std::size_t(out.data() + out.size() - w) < need) {
-            written = std::size_t(w - out.data());
-            out.resize(std::max(out.size() * 2, written + need));
-            w = out.data() + written;
-        }
-    };
     while (p < end) {
         const unsigned char* const gapStart = p;
         p = gapEnd(p, end);
-        if (p > gapStart) {
-            makeRoom(std::size_t(p - gapStart));
-            std::memcpy(w, gapStart, std::size_t(p - gapStart));
-            w += p - gapStart;
-        }
+        std::memcpy(w, gapStart, std::size_t(p - gapStart));
+        w += p - gapStart;
         if (p == end) {
             break;
         }
+        // The word is written as it is read, by the plain images; the rare
+        // word that the rules concern is put right at its end.
         const unsigned char* const wordStart = p;
-        const Word word = scanWord(p, end);
-        makeRoom(std::size_t(word.end - wordStart));
-        const auto& units = word.allCapitals() ? capitalUnits : plainUnits;
-        while (p < word.end) {
-            if (*p < 0x80) {
-                *w++ = char(*p++); // ASCII letters are no keys
-                continue;
+        char* const wordOut = w;
+        char* lastOut = w;
+        Word word;
+        int last = -1;
+        int beforeLast = -1;
+        for (Letter letter; p < end && (letter = letterAt(p, end)).length > 0; p += letter.length) {
+            lastOut = w;
+            if (letter.length == 1) {
+                *w++ = char(*p); // ASCII letters are no keys
+            } else {
+                w = put(w, plainUnits[std::size_t(letter.code - 0x100)]);
             }
-            const unsigned place = cyrillicPlace(p);
-            p += 2;
-            w = put(w, units[placeTaken(place, word, p, wordStart)]);
+            word.capitals = word.capitals && letter.capital;
+            ++word.letters;
+            beforeLast = last;
+            last = letter.code;
+        }
+        finishWord(word, last, beforeLast, wordStart, p);
+        if (word.allCapitals() || word.state) {
+            const auto& units = word.allCapitals() ? capitalUnits : plainUnits;
+            w = wordOut;
+            for (const unsigned char* q = wordStart; q < p;) {
+                if (*q < 0x80) {
+                    *w++ = char(*q++);
+                    continue;
+                }
+                const unsigned place = cyrillicPlace(q);
+                q += 2;
+                w = put(w, units[placeTaken(place, word, q, wordStart)]);
+            }
+        } else if (word.finalIa) {
+            w = put(lastOut, plainUnits[last == int(0x100 + kSmallYa) ? kSmallA : kCapitalA]);
         }
     }
     out.resize(std::size_t(w - out.data()));
