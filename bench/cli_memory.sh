@@ -33,7 +33,8 @@ yes "$sentence" | head -c "$size" >"$work/lines.txt"
 yes "$sentence" | sed 's/$/\r/' | head -c "$size" >"$work/crlf.txt"
 yes "$sentence" | tr '\n' ' ' | head -c "$size" >"$work/one-line.txt"
 set -o pipefail
-iconv -f UTF-8 -t CP1251 "$work/lines.txt" >"$work/lines-1251.txt"
+# (head may have cut the last character short: iconv says so and is done.)
+iconv -c -f UTF-8 -t CP1251 "$work/lines.txt" >"$work/lines-1251.txt" 2>/dev/null || true
 
 # measure <label> <command...>: peak RSS in KB and seconds, output to /dev/null.
 measure() {
