@@ -150,9 +150,8 @@ void setRate(benchmark::State& state) {
 }
 
 // Into an output buffer that is reused, as memcpy gets a preallocated one.
-void Fast(benchmark::State& state) {
+void convertRepeatedly(benchmark::State& state, const Converter& converter) {
     const std::string& text = corpus().text;
-    const Converter converter{TMappingTable()};
     std::string out;
     out.reserve(converter.outputSizeHint(text.size()));
     for (auto _ : state) {
@@ -161,6 +160,10 @@ void Fast(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     setRate(state);
+}
+
+void Fast(benchmark::State& state) {
+    convertRepeatedly(state, Converter(TMappingTable()));
 }
 
 // A new output string every time, as the window's conversion makes one.
@@ -177,7 +180,6 @@ void FastNewString(benchmark::State& state) {
 // Combinations in effect (their letters mapped to themselves): the
 // substitution pass plus six replace-alls.
 void FastCombinations(benchmark::State& state) {
-    const std::string& text = corpus().text;
     TMappingTable table;
     for (std::size_t i = 0; i < table.size(); ++i) {
         for (const char* letter : {"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"}) {
@@ -186,27 +188,12 @@ void FastCombinations(benchmark::State& state) {
             }
         }
     }
-    const Converter converter(table);
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        converter.convertAppend(text, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    setRate(state);
+    convertRepeatedly(state, Converter(table));
 }
 
 // The official rules on: the built-in values, word by word.
 void FastOfficial(benchmark::State& state) {
-    const std::string& text = corpus().text;
-    const Converter converter(TMappingTable(), velmora::Rules::Official);
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        converter.convertAppend(text, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    setRate(state);
+    convertRepeatedly(state, Converter(TMappingTable(), velmora::Rules::Official));
 }
 
 void Reference(benchmark::State& state) {

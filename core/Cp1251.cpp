@@ -46,6 +46,23 @@ struct ReverseTable {
 
 constexpr ReverseTable kReverse;
 
+// Copies eight bytes at p to w and moves both on when all eight are ASCII,
+// which both directions pass as they are.
+bool copyAsciiWord(const unsigned char*& p, const unsigned char* end, char*& w) {
+    if (end - p < 8) {
+        return false;
+    }
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & 0x8080808080808080u) != 0) {
+        return false;
+    }
+    std::memcpy(w, p, 8);
+    p += 8;
+    w += 8;
+    return true;
+}
+
 } // namespace
 
 std::string cp1251ToUtf8(std::string_view bytes) {
@@ -57,15 +74,8 @@ std::string cp1251ToUtf8(std::string_view bytes) {
     const unsigned char* p = utf8::bytesOf(bytes);
     const unsigned char* const end = p + bytes.size();
     while (p < end) {
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080u) == 0) {
-                std::memcpy(w, p, 8);
-                p += 8;
-                w += 8;
-                continue;
-            }
+        if (copyAsciiWord(p, end, w)) {
+            continue;
         }
         const unsigned char b = *p++;
         w = b < 0x80 ? (*w = char(b), w + 1) : utf8::encode(kHighHalf[b - 0x80], w);
@@ -80,15 +90,8 @@ std::optional<std::string> utf8ToCp1251(std::string_view text, std::string* firs
     const unsigned char* const begin = utf8::bytesOf(text);
     const unsigned char* const end = begin + text.size();
     for (const unsigned char* p = begin; p < end;) {
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080u) == 0) {
-                std::memcpy(w, p, 8);
-                p += 8;
-                w += 8;
-                continue;
-            }
+        if (copyAsciiWord(p, end, w)) {
+            continue;
         }
         if (*p < 0x80) {
             *w++ = static_cast<char>(*p++);
