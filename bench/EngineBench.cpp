@@ -1,5 +1,6 @@
 // The conversion engine against its peers, on one sizeable Bulgarian text:
-//   Fast*         the compiled converter (core/Engine.h)
+//   Fast*         the compiled converter (core/Engine.h); FastOfficial with the
+//                 official rules on
 //   Reference     the literal algorithm, 66 replace-alls (tests/core/ReferenceEngine.h)
 //   Icu*          ICU's "Bulgarian-Latin/BGN" transliterator
 //   Copy          memcpy into a preallocated buffer: the limit
@@ -149,9 +150,8 @@ void setRate(benchmark::State& state) {
 }
 
 // Into an output buffer that is reused, as memcpy gets a preallocated one.
-void Fast(benchmark::State& state) {
+void convertRepeatedly(benchmark::State& state, const Converter& converter) {
     const std::string& text = corpus().text;
-    const Converter converter{TMappingTable()};
     std::string out;
     out.reserve(converter.outputSizeHint(text.size()));
     for (auto _ : state) {
@@ -160,6 +160,10 @@ void Fast(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     setRate(state);
+}
+
+void Fast(benchmark::State& state) {
+    convertRepeatedly(state, Converter(TMappingTable()));
 }
 
 // A new output string every time, as the window's conversion makes one.
@@ -176,7 +180,6 @@ void FastNewString(benchmark::State& state) {
 // Combinations in effect (their letters mapped to themselves): the
 // substitution pass plus six replace-alls.
 void FastCombinations(benchmark::State& state) {
-    const std::string& text = corpus().text;
     TMappingTable table;
     for (std::size_t i = 0; i < table.size(); ++i) {
         for (const char* letter : {"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"}) {
@@ -185,14 +188,12 @@ void FastCombinations(benchmark::State& state) {
             }
         }
     }
-    const Converter converter(table);
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        converter.convertAppend(text, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    setRate(state);
+    convertRepeatedly(state, Converter(table));
+}
+
+// The official rules on: the built-in values, word by word.
+void FastOfficial(benchmark::State& state) {
+    convertRepeatedly(state, Converter(TMappingTable(), velmora::Rules::Official));
 }
 
 void Reference(benchmark::State& state) {
@@ -298,6 +299,7 @@ void BuildConverter(benchmark::State& state) {
 BENCHMARK(Fast)->Unit(benchmark::kMillisecond);
 BENCHMARK(FastNewString)->Unit(benchmark::kMillisecond);
 BENCHMARK(FastCombinations)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastOfficial)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(IcuWithUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(IcuUtf16Only)->Unit(benchmark::kMillisecond);
@@ -356,6 +358,8 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::printf("\nRatios of throughput (bytes of UTF-8 input per second):\n");
     printRatio(recorder, "Fast / IcuWithUtf8", "Fast", "IcuWithUtf8", "goal: at least 40x");
+    printRatio(recorder, "FastOfficial / IcuWithUtf8", "FastOfficial", "IcuWithUtf8",
+               "official rules on; goal: at least 20x");
     printRatio(recorder, "Fast / IcuUtf16Only", "Fast", "IcuUtf16Only", "ICU without conversions");
     printRatio(recorder, "Fast / Reference", "Fast", "Reference", "the literal algorithm");
     printRatio(recorder, "Copy / Fast", "Copy", "Fast", "goal: within 8x");

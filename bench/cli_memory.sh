@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set size) and time of velmora-convert on
 # 100 MB of Bulgarian text, in the shapes that stress streaming: many short
-# lines, CR LF lines, and one line without any line break. cat on the same
+# lines, CR LF lines, and one line without any line break; and the short
+# lines in Windows-1251 with -e windows-1251. cat on the same
 # file is the floor for reading and writing alone. -r reads its whole input
 # by design and is shown for information.
 #   bench/cli_memory.sh [path/to/velmora-convert] [size in bytes]
@@ -32,6 +33,8 @@ yes "$sentence" | head -c "$size" >"$work/lines.txt"
 yes "$sentence" | sed 's/$/\r/' | head -c "$size" >"$work/crlf.txt"
 yes "$sentence" | tr '\n' ' ' | head -c "$size" >"$work/one-line.txt"
 set -o pipefail
+# (head may have cut the last character short: iconv says so and is done.)
+iconv -c -f UTF-8 -t CP1251 "$work/lines.txt" >"$work/lines-1251.txt" 2>/dev/null || true
 
 # measure <label> <command...>: peak RSS in KB and seconds, output to /dev/null.
 measure() {
@@ -57,4 +60,7 @@ for shape in lines crlf one-line; do
     measure "velmora-convert < $shape.txt (pipe)" sh -c 'cat "$1" | "$2"' sh "$work/$shape.txt" "$convert"
 done
 measure "velmora-convert -s lines.txt" "$convert" -s "$work/lines.txt"
+measure "cat lines-1251.txt" cat "$work/lines-1251.txt"
+measure "velmora-convert -e windows-1251 lines-1251.txt" "$convert" -e windows-1251 \
+    "$work/lines-1251.txt"
 measure "velmora-convert -r lines.txt (whole input)" "$convert" -r "$work/lines.txt"

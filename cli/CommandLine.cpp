@@ -1,12 +1,13 @@
 #include "cli/CommandLine.h"
 
+#include <optional>
 #include <string_view>
 
 namespace velmora {
 
 namespace {
 
-enum class Option { Profile, Signature, Ready, WriteProfile, Help, Version };
+enum class Option { Profile, Signature, Ready, Official, Encoding, WriteProfile, Help, Version };
 
 struct OptionRow {
     char shortName; // '\0' for none
@@ -16,9 +17,10 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptionTable[] = {
-    {'p', "profile", true, Option::Profile}, {'s', "signature", false, Option::Signature},
-    {'r', "ready", false, Option::Ready},    {'\0', "write-profile", true, Option::WriteProfile},
-    {'h', "help", false, Option::Help},      {'V', "version", false, Option::Version},
+    {'p', "profile", true, Option::Profile},   {'s', "signature", false, Option::Signature},
+    {'r', "ready", false, Option::Ready},      {'\0', "official", false, Option::Official},
+    {'e', "encoding", true, Option::Encoding}, {'\0', "write-profile", true, Option::WriteProfile},
+    {'h', "help", false, Option::Help},        {'V', "version", false, Option::Version},
 };
 
 const OptionRow* findShort(char name) {
@@ -39,7 +41,26 @@ const OptionRow* findLong(std::string_view name) {
     return nullptr;
 }
 
-// Returns false when parsing stops here (help or version).
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The names that iconv and the web use for the two encodings, in any case.
+std::optional<CommandLine::Encoding> encodingNamed(std::string name) {
+    for (char& c : name) {
+        c = lowerAscii(c);
+    }
+    if (name == "utf-8" || name == "utf8") {
+        return CommandLine::Encoding::Utf8;
+    }
+    if (name == "windows-1251" || name == "cp1251") {
+        return CommandLine::Encoding::Windows1251;
+    }
+    return std::nullopt;
+}
+
+// Returns false when parsing stops here (help or version, or a wrong
+// argument, which sets usageError).
 bool apply(CommandLine& result, Option option, std::string argument) {
     switch (option) {
     case Option::Profile:
@@ -51,6 +72,17 @@ bool apply(CommandLine& result, Option option, std::string argument) {
     case Option::Ready:
         result.ready = true;
         return true;
+    case Option::Official:
+        result.official = true;
+        return true;
+    case Option::Encoding:
+        if (const auto encoding = encodingNamed(argument)) {
+            result.encoding = *encoding;
+            return true;
+        }
+        result.usageError =
+            "unknown encoding '" + argument + "' (known: utf-8, windows-1251 or cp1251)";
+        return false;
     case Option::WriteProfile:
         result.writeProfile = std::move(argument);
         return true;

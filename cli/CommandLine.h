@@ -11,10 +11,14 @@ namespace velmora {
 
 struct CommandLine {
     enum class Request { Convert, Help, Version };
+    // The encoding of the input and of the output alike.
+    enum class Encoding { Utf8, Windows1251 };
 
     Request request = Request::Convert;
     bool signature = false;
     bool ready = false;
+    bool official = false;
+    Encoding encoding = Encoding::Utf8;
     std::optional<std::string> profile;
     std::optional<std::string> writeProfile;
     // "-" stands for standard input; never empty for a conversion.

@@ -3,11 +3,14 @@
 #include "cli/CommandLine.h"
 #include "cli/FdInputBuf.h"
 #include "cli/StreamConverter.h"
+#include "cli/Windows1251Text.h"
+#include "core/Cp1251.h"
 #include "core/Engine.h"
 #include "core/ReadyText.h"
 #include "core/TextConversion.h"
 #include "profile/Profile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <memory>
@@ -24,14 +27,20 @@ constexpr std::string_view kProgramName = "velmora-convert";
 constexpr std::string_view kHelpText = R"(Usage: velmora-convert [OPTIONS] [FILE...]
 Transliterates Bulgarian Cyrillic text into Latin letters.
 
-Converts UTF-8 text from the FILEs, or standard input when there are none
-or for "-", to standard output, in order.
+Converts UTF-8 text (or Windows-1251 text with -e windows-1251) from the
+FILEs, or standard input when there are none or for "-", to standard output,
+in order.
 
   -p, --profile FILE        use the values of a profile file instead of the
                             defaults
   -s, --signature           append the signature lines (signature option on)
   -r, --ready               write the ready text for the whole input (with
                             signature) instead
+      --official            follow the Transliteration Act's rules as well:
+                            a final "ия" as "ia", България as Bulgaria, a word
+                            in capitals in Latin capitals (ЖАБА -> ZHABA)
+  -e, --encoding ENC        read the input and write the output in ENC:
+                            utf-8 (the default) or windows-1251 (also cp1251)
       --write-profile FILE  save the current table (defaults, or the --profile
                             values) to FILE and exit
   -h, --help                show this help and exit
@@ -39,7 +48,14 @@ or for "-", to standard output, in order.
 
 Bytes that are not valid UTF-8 pass through unchanged, and line ends (LF or
 CR LF) are kept. The line ends that -s adds, and all those of the ready text
-of -r, are CR LF when the input's first line ends in CR LF, else LF.
+of -r, are CR LF when the input's first line ends in CR LF, else LF. An input
+that looks like Windows-1251 rather than UTF-8 also passes through unchanged,
+with a note on standard error to use -e windows-1251.
+
+With -e windows-1251 every byte is a character. A converted character that
+Windows-1251 cannot hold (only a profile's value can bring one) ends the run
+with exit status 1 and a message naming the character and its line: nothing
+is replaced by another character.
 
 The conversion is written as the input is read, in little memory whatever
 the input's size; -r reads the whole input first.
@@ -50,6 +66,10 @@ writes nothing.
 
 Exit status: 0 on success, 1 on failure, 2 on wrong usage.
 )";
+
+Rules rulesOf(const CommandLine& commandLine) {
+    return commandLine.official ? Rules::Official : Rules::Table;
+}
 
 std::filesystem::path pathFromUtf8(const std::string& text) {
 #ifdef _WIN32
@@ -106,6 +126,10 @@ struct ConvertCommand::OutputFailure {
     std::string reason;
 };
 
+// Thrown by writeText() after reporting a character that the output's
+// encoding cannot hold: replacing it would pass for a good conversion.
+struct ConvertCommand::EncodingFailure {};
+
 int ConvertCommand::run(const std::vector<std::string>& args) {
     const CommandLine commandLine = CommandLine::parse(args);
     if (!commandLine.usageError.empty()) {
@@ -125,6 +149,8 @@ int ConvertCommand::run(const std::vector<std::string>& args) {
             return runConverted(commandLine);
         }
         return 0;
+    } catch (const EncodingFailure&) {
+        return 1;
     } catch (const OutputFailure& failure) {
         // A reader that has gone away needs no message; anyone else is told
         // that the output is incomplete.
@@ -139,6 +165,7 @@ int ConvertCommand::run(const std::vector<std::string>& args) {
 }
 
 int ConvertCommand::runConverted(const CommandLine& commandLine) {
+    m_encoding = commandLine.encoding;
     TMappingTable table;
     if (commandLine.profile && !loadProfile(*commandLine.profile, table)) {
         return 1;
@@ -184,14 +211,14 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
 }
 
 bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
-    StreamConverter converter(table);
+    StreamConverter converter(table, rulesOf(commandLine));
     std::string converted;
     bool allRead = true;
     for (const std::string& name : commandLine.inputs) {
         allRead &= readInput(name, [&](std::string_view chunk) {
             converted.clear();
-            converter.feed(chunk, converted);
-            write(converted);
+            converter.feed(decoded(chunk), converted);
+            writeText(converted);
         });
     }
     converted.clear();
@@ -201,7 +228,7 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     if (commandLine.signature && allRead) {
         converted += signatureEnding(converter.lastLineOpen(), true, converter.lineBreak());
     }
-    write(converted);
+    writeText(converted);
     return allRead;
 }
 
@@ -209,7 +236,7 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
     std::string input;
     bool allRead = true;
     for (const std::string& name : commandLine.inputs) {
-        allRead &= readInput(name, [&](std::string_view chunk) { input += chunk; });
+        allRead &= readInput(name, [&](std::string_view chunk) { input += decoded(chunk); });
     }
     // The ready text quotes the input whole; a partial quote would pass for
     // the real thing, so there is none.
@@ -220,10 +247,12 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
     if (crLf) {
         input = withoutCr(input);
     }
-    const std::string output = convertText(input, table, true);
+    const std::string output = convertText(input, table, true, rulesOf(commandLine));
     std::string ready;
     appendReadyText(ready, input, output);
-    write(crLf ? withCrLf(ready) : ready);
+    // Like an input that cannot be read, a character that cannot be written
+    // leaves no partial ready text.
+    writeText(crLf ? withCrLf(ready) : ready, true);
     return true;
 }
 
@@ -240,18 +269,60 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
         source = file.get();
     }
     std::string chunk(m_chunkSize, '\0');
+    Cp1251Sniffer sniffer;
     try {
         for (;;) {
             const std::streamsize got =
                 source->sgetn(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             if (got <= 0) {
-                return true;
+                break;
             }
-            sink(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+            const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
+            if (m_encoding == CommandLine::Encoding::Utf8) {
+                sniffer.feed(bytes);
+            }
+            sink(bytes);
         }
     } catch (const std::system_error& error) {
         report(name, reasonOf(error));
         return false;
+    }
+    // Its bytes pass through as they are, which is not what the user wants;
+    // once is enough to say so.
+    if (!m_windows1251Hinted && sniffer.looksLikeCp1251()) {
+        m_windows1251Hinted = true;
+        report(name == "-" ? "standard input" : name,
+               "looks like Windows-1251 text, not UTF-8; to convert it, use -e windows-1251");
+    }
+    return true;
+}
+
+std::string_view ConvertCommand::decoded(std::string_view bytes) {
+    if (m_encoding == CommandLine::Encoding::Utf8) {
+        return bytes;
+    }
+    m_decoded = cp1251ToUtf8(bytes);
+    return m_decoded;
+}
+
+void ConvertCommand::writeText(std::string_view utf8, bool wholeOrNothing) {
+    if (m_encoding == CommandLine::Encoding::Utf8) {
+        write(utf8);
+        return;
+    }
+    m_encoded.clear();
+    const std::optional<UnencodableCharacter> failed = appendAsCp1251(utf8, m_encoded);
+    if (!failed || !wholeOrNothing) {
+        write(m_encoded);
+    }
+    const std::string_view written = utf8.substr(0, failed ? failed->offset : utf8.size());
+    m_lineBreaksWritten += std::size_t(std::count(written.begin(), written.end(), '\n'));
+    if (failed) {
+        report("line " + std::to_string(m_lineBreaksWritten + 1),
+               describeCharacter(failed->character) +
+                   " cannot be written in Windows-1251; the output ends " +
+                   (wholeOrNothing ? "here" : "before it"));
+        throw EncodingFailure{};
     }
 }
 

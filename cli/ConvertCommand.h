@@ -5,6 +5,8 @@
 // it report the system's exact reason.
 #pragma once
 
+#include "cli/CommandLine.h"
+
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -13,7 +15,6 @@
 
 namespace velmora {
 
-struct CommandLine;
 class TMappingTable;
 
 class ConvertCommand {
@@ -31,6 +32,7 @@ public:
 
 private:
     struct OutputFailure;
+    struct EncodingFailure;
 
     int runConverted(const CommandLine& commandLine);
     bool loadProfile(const std::string& path, TMappingTable& table);
@@ -40,6 +42,12 @@ private:
     // Passes the input's bytes to sink chunk by chunk; false after reporting
     // why it could not be read to its end.
     template <typename Sink> bool readInput(const std::string& name, Sink&& sink);
+    // The input's bytes as the engine's UTF-8 text.
+    std::string_view decoded(std::string_view bytes);
+    // Writes converted text in the output's encoding. A character that it
+    // lacks is reported and ends the run; what comes before it is written
+    // unless wholeOrNothing.
+    void writeText(std::string_view utf8, bool wholeOrNothing = false);
     void write(std::string_view bytes);
     void report(std::string_view what, std::string_view reason);
 
@@ -47,6 +55,12 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::size_t m_chunkSize = kDefaultChunkSize;
+    CommandLine::Encoding m_encoding = CommandLine::Encoding::Utf8;
+    std::string m_decoded;
+    std::string m_encoded;
+    // Line breaks written so far, to say in which line a character failed.
+    std::size_t m_lineBreaksWritten = 0;
+    bool m_windows1251Hinted = false;
 };
 
 // Runs ConvertCommand with its defaults.

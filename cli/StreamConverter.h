@@ -14,7 +14,8 @@ namespace velmora {
 
 class StreamConverter {
 public:
-    explicit StreamConverter(const TMappingTable& table) : m_converter(table) {}
+    explicit StreamConverter(const TMappingTable& table, Rules rules = Rules::Table)
+        : m_converter(table, rules) {}
 
     // Takes the next bytes of the text and appends to out what can be
     // converted so far.

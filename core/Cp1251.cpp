@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace velmora {
 
@@ -45,30 +46,55 @@ struct ReverseTable {
 
 constexpr ReverseTable kReverse;
 
+// Copies eight bytes at p to w and moves both on when all eight are ASCII,
+// which both directions pass as they are.
+bool copyAsciiWord(const unsigned char*& p, const unsigned char* end, char*& w) {
+    if (end - p < 8) {
+        return false;
+    }
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & 0x8080808080808080u) != 0) {
+        return false;
+    }
+    std::memcpy(w, p, 8);
+    p += 8;
+    w += 8;
+    return true;
+}
+
 } // namespace
 
 std::string cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out += ch;
-        } else {
-            utf8::append(kHighHalf[b - 0x80], out);
+    // Written through a pointer into room for the longest form (three bytes
+    // a byte), with runs of ASCII copied eight bytes at a time: velmora-convert
+    // decodes whole files with it.
+    std::string out(bytes.size() * 3, '\0');
+    char* w = out.data();
+    const unsigned char* p = utf8::bytesOf(bytes);
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        if (copyAsciiWord(p, end, w)) {
+            continue;
         }
+        const unsigned char b = *p++;
+        w = b < 0x80 ? (*w = char(b), w + 1) : utf8::encode(kHighHalf[b - 0x80], w);
     }
+    out.resize(std::size_t(w - out.data()));
     return out;
 }
 
 std::optional<std::string> utf8ToCp1251(std::string_view text, std::string* firstUnencodable) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* w = out.data();
     const unsigned char* const begin = utf8::bytesOf(text);
     const unsigned char* const end = begin + text.size();
     for (const unsigned char* p = begin; p < end;) {
+        if (copyAsciiWord(p, end, w)) {
+            continue;
+        }
         if (*p < 0x80) {
-            out += static_cast<char>(*p++);
+            *w++ = static_cast<char>(*p++);
             continue;
         }
         const int length = utf8::sequenceLength(p, end);
@@ -82,9 +108,10 @@ std::optional<std::string> utf8ToCp1251(std::string_view text, std::string* firs
             }
             return std::nullopt;
         }
-        out += static_cast<char>(byte);
+        *w++ = static_cast<char>(byte);
         p += length;
     }
+    out.resize(std::size_t(w - out.data()));
     return out;
 }
 

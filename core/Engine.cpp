@@ -1,6 +1,7 @@
 #include "core/Engine.h"
 
 #include "core/KeySearch.h"
+#include "core/OfficialRules.h"
 #include "core/Substitution.h"
 #include "core/Utf8.h"
 
@@ -70,7 +71,7 @@ struct Converter::Plan {
     void convertCodePoints(std::string_view text, std::string& out) const;
 };
 
-Converter::Converter(const TMappingTable& table) {
+Converter::Converter(const TMappingTable& table, Rules rules) {
     auto plan = std::make_shared<Plan>();
     SubstitutionBuilder pending;
     // The characters of the key range that cannot occur before `pending`.
@@ -128,6 +129,9 @@ Converter::Converter(const TMappingTable& table) {
     }
     plan->escapedValues = escaped && plan->stages.size() > 1;
     m_plan = std::move(plan);
+    if (rules == Rules::Official) {
+        m_official = OfficialPlan::compile(*this, table);
+    }
 }
 
 void Converter::Plan::convert(std::string_view text, std::string& out) const {
@@ -207,7 +211,15 @@ std::string Converter::convert(std::string_view text) const {
 }
 
 void Converter::convertAppend(std::string_view text, std::string& out) const {
+    if (m_official) {
+        m_official->convert(text, out);
+        return;
+    }
     m_plan->convert(text, out);
+}
+
+bool Converter::convertsPerCharacter() const {
+    return m_plan->perCharacter;
 }
 
 std::size_t Converter::outputSizeHint(std::size_t inputSize) const {
@@ -215,6 +227,9 @@ std::size_t Converter::outputSizeHint(std::size_t inputSize) const {
 }
 
 std::size_t Converter::safePrefix(std::string_view text) const {
+    if (m_official) {
+        return OfficialPlan::safePrefix(text);
+    }
     const unsigned char* const begin = utf8::bytesOf(text);
     const unsigned char* const end = begin + text.size();
     const std::size_t size = text.size();

@@ -24,11 +24,39 @@
 // substitution, then a replace-all of "Дж"; the other combinations are still
 // dropped.
 //
+// The official rules (Rules::Official, off unless asked for) are the rules of
+// Bulgaria's Transliteration Act that a letter table cannot express. They hold
+// for any table, and read exactly so:
+//   - A letter is an ASCII letter or a character from U+0400 to U+047F (the
+//     Cyrillic letters Bulgarian and its neighbours use, old ones included);
+//     a capital is A-Z, U+0400..U+042F, or an even one of U+0460..U+047E. A
+//     word is a run of letters as long as it goes: anything else ends it (a
+//     blank, punctuation, a hyphen, an apostrophe, a digit, a combining mark,
+//     a line end, a byte that is not UTF-8, the end of the text).
+//   - Each word is converted by itself (the literal algorithm on the word
+//     alone), after two of its letters are taken for others: in the word
+//     "България" or "БЪЛГАРИЯ" (spelled exactly so) the "ъ" as "у" and the
+//     "Ъ" as "У"; in a word that ends in "ия" (either letter in either case)
+//     the last "я" as "а" and "Я" as "А". So with the defaults София becomes
+//     Sofia and България Bulgaria.
+//   - A word of two letters or more that are all capitals then has the small
+//     Latin letters of its conversion written as capitals: a-z, à-þ but ÷,
+//     ÿ (Ÿ), the small letters of U+0100..U+017F that have a capital there
+//     (all but ı, ĸ, ŉ and ſ), and ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ. Everything else stays,
+//     bytes of a value that are not UTF-8 too. So ЖАБА becomes ZHABA, while
+//     Жаба and Ж. keep the values as they are.
+//   - Everything that is not a word passes unchanged, as it does anyway: no
+//     key holds it.
+// With the option off nothing of this applies (Юлия -> Yuliya, ЖАБА ->
+// ZhABA). The fast path (core/OfficialRules.cpp) runs where the table
+// converts character by character; other tables convert word by word.
+//
 // What guards it: every case in tests/core/EngineTest.cpp is checked against
 // the literal algorithm (tests/core/ReferenceEngine.h) as well, random tables
 // and texts are too (RandomTables), and so are fuzz_engine and
 // fuzz_engine_portable (the second without SSE2), which also check the
-// streaming cut.
+// streaming cut. The official rules have their own literal implementation
+// there (reference::convertOfficial), and the same checks.
 #pragma once
 
 #include "core/MappingTable.h"
@@ -40,11 +68,17 @@
 
 namespace velmora {
 
+// Which rules a conversion follows (see above).
+enum class Rules {
+    Table,    // the table's 66 replace-alls and nothing else: the default
+    Official, // the table, and the rules of the Transliteration Act
+};
+
 // A table compiled for fast conversion. Cheap enough to build per conversion;
 // it copies what it needs, so the table may change afterwards.
 class Converter {
 public:
-    explicit Converter(const TMappingTable& table);
+    explicit Converter(const TMappingTable& table, Rules rules = Rules::Table);
 
     // Converts any text (lines and line ends included).
     std::string convert(std::string_view text) const;
@@ -62,14 +96,23 @@ public:
     // chunk may end in the middle of a character. With the built-in keys and
     // no letter combination in effect, that is all of text but a character the
     // chunk cuts short; otherwise it is the start of the last character that no
-    // key holds (or of the last invalid byte). 0 when no such cut exists.
+    // key holds (or of the last invalid byte). With the official rules it is
+    // the end of the last ASCII character that is no letter (a word must be
+    // seen whole). 0 when no such cut exists.
     std::size_t safePrefix(std::string_view text) const;
+
+    // Whether the table converts each character by itself, whatever its
+    // neighbours (no letter combination can take effect).
+    bool convertsPerCharacter() const;
 
     // The implementation's private state.
     struct Plan;
+    struct OfficialPlan;
 
 private:
     std::shared_ptr<const Plan> m_plan;
+    // Set with the official rules, which then do the converting.
+    std::shared_ptr<const OfficialPlan> m_official;
 };
 
 } // namespace velmora

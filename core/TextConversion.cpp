@@ -31,10 +31,11 @@ std::string signatureEnding(bool lastLineOpen, bool signatureOption, std::string
     return text;
 }
 
-std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption) {
+std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption,
+                        Rules rules) {
     // The line model ends every line, the last one too, in a line break; no
     // key holds a line break, so the lines convert as one text.
-    const Converter converter(table);
+    const Converter converter(table, rules);
     const std::string ending = signatureEnding(endsInOpenLine(input), signatureOption);
     std::string output;
     output.reserve(converter.outputSizeHint(input.size()) + ending.size());

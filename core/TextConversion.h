@@ -2,6 +2,7 @@
 // the converted text, its last line ended, then the signature lines.
 #pragma once
 
+#include "core/Engine.h"
 #include "core/MappingTable.h"
 
 #include <string>
@@ -29,6 +30,7 @@ std::string signatureEnding(bool lastLineOpen, bool signatureOption,
 // afterwards (every line, signature included, ends in a line break). The same
 // as converting each of its lines and adding the signature lines (see
 // tests/core/LineModel.h), in one pass over the text.
-std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption);
+std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption,
+                        Rules rules = Rules::Table);
 
 } // namespace velmora

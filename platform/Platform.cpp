@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -61,6 +63,11 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text) {
 
 QString getSaveFileName(QWidget* parent, const FileDialogOptions& options) {
     return runFileDialog(parent, options, QFileDialog::AcceptSave);
+}
+
+QString readyProfilesFolder() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QStringLiteral(VELMORA_READY_PROFILES_FROM_BINDIR));
 }
 
 QString getOpenFileName(QWidget* parent, const FileDialogOptions& options) {

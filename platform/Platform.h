@@ -37,6 +37,11 @@ struct FileDialogOptions {
 QString getSaveFileName(QWidget* parent, const FileDialogOptions& options);
 QString getOpenFileName(QWidget* parent, const FileDialogOptions& options);
 
+// The folder of the ready profiles installed with the program, whether or not
+// it exists: share/velmora/profiles beside the program's bin folder, or
+// "profiles" beside the executable on Windows.
+QString readyProfilesFolder();
+
 // Shows the dialog modally and returns when it is closed.
 void showModal(QDialog& dialog);
 

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSection = "Mappings";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Paths are shown to the user as UTF-8, whatever the system's narrow
 // encoding (on Windows path::string() would throw for a name outside it).
@@ -25,8 +26,8 @@ std::string pathToUtf8(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-// How an unstorable character reads in an error text: control characters
-// and invalid UTF-8 would otherwise be invisible or garble the text.
+} // namespace
+
 std::string describeCharacter(const std::string& character) {
     char code[32];
     const std::optional<char32_t> value = utf8::singleCodePoint(character);
@@ -45,6 +46,8 @@ std::string describeCharacter(const std::string& character) {
     return "\"" + character + "\" (" + code + ")";
 }
 
+namespace {
+
 fs::path fullPath(const fs::path& file) {
     std::error_code error;
     fs::path full = fs::absolute(file, error);
@@ -62,20 +65,25 @@ fs::path resolveLink(const fs::path& file) {
     return error ? file : resolved;
 }
 
-// The value's bytes in the file, or a ProfileEncodingError.
-std::string encodeValue(const TMapping& entry) {
+// The value's bytes in a Windows-1251 file, or nullopt when Windows-1251
+// lacks one of its characters and the file must be UTF-8. Throws
+// ProfileEncodingError for what no profile can hold.
+std::optional<std::string> encodeValue(const TMapping& entry) {
     // A line break would end the key's line early and could start a new
     // section; NUL would cut the value on reading.
     const std::size_t control = entry.Value.find_first_of(std::string_view("\r\n\0", 3));
     if (control != std::string::npos) {
         throw ProfileEncodingError(entry.Name, std::string(1, entry.Value[control]));
     }
-    std::string unencodable;
-    std::optional<std::string> bytes = utf8ToCp1251(entry.Value, &unencodable);
-    if (!bytes) {
-        throw ProfileEncodingError(entry.Name, unencodable);
+    // Bytes that are not text would not read back the same from either kind
+    // of file.
+    const std::size_t valid = utf8::validPrefixLength(entry.Value);
+    if (valid != entry.Value.size()) {
+        std::string invalid;
+        utf8ToCp1251(std::string_view(entry.Value).substr(valid), &invalid);
+        throw ProfileEncodingError(entry.Name, invalid);
     }
-    return std::move(*bytes);
+    return utf8ToCp1251(entry.Value);
 }
 
 // An incomplete character at the end of a value that the 2047-byte cut
@@ -106,7 +114,10 @@ ProfileWriteError::ProfileWriteError(std::filesystem::path file, std::string rea
 
 ProfileEncodingError::ProfileEncodingError(std::string entryName, std::string character)
     : std::runtime_error(entryName + ": " + describeCharacter(character) +
-                         " cannot be stored in a profile file"),
+                         " cannot be stored in a profile file (Windows-1251, or UTF-8 when a "
+                         "value needs it): " +
+                         (utf8::singleCodePoint(character) ? "a value is one line without NUL"
+                                                           : "a value is UTF-8 text")),
       m_entryName(std::move(entryName)), m_character(std::move(character)) {}
 
 ProfileReadError::ProfileReadError(std::filesystem::path file, std::string reason)
@@ -119,9 +130,11 @@ void saveProfile(const fs::path& file, const TMappingTable& table) {
 }
 
 void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSystem& fileSystem) {
-    std::array<std::string, TMappingTable::kSize> encoded;
+    std::array<std::optional<std::string>, TMappingTable::kSize> encoded;
+    bool needsUtf8 = false;
     for (std::size_t i = 0; i < table.size(); ++i) {
         encoded[i] = encodeValue(table[i]);
+        needsUtf8 = needsUtf8 || !encoded[i];
     }
 
     const fs::path target = fullPath(file);
@@ -133,11 +146,16 @@ void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSy
     try {
         std::optional<std::string> existing = fileSystem.readExisting(destination);
         IniDocument document(existing ? std::move(*existing) : std::string());
+        if (needsUtf8 && !document.hasUtf8Bom()) {
+            // One encoding for the whole file, so that an editor shows its
+            // other lines as they were.
+            document = IniDocument(std::string(kUtf8Bom) + cp1251ToUtf8(document.bytes()));
+        }
         const bool utf8File = document.hasUtf8Bom();
         std::vector<IniDocument::Entry> entries;
         entries.reserve(table.size());
         for (std::size_t i = 0; i < table.size(); ++i) {
-            entries.push_back({table[i].Name, utf8File ? table[i].Value : encoded[i]});
+            entries.push_back({table[i].Name, utf8File ? table[i].Value : *encoded[i]});
         }
         document.writeStrings(kSection, entries);
 

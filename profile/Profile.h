@@ -1,6 +1,7 @@
 // Profile files: the 66 values of the table in section "Mappings" of an INI
-// file in Windows-1251. Saving is all or nothing; opening changes nothing
-// unless the file could be read.
+// file in Windows-1251, or in UTF-8 with a byte order mark when a value needs
+// a character that Windows-1251 lacks. Saving is all or nothing; opening
+// changes nothing unless the file could be read.
 #pragma once
 
 #include "core/MappingTable.h"
@@ -26,10 +27,10 @@ private:
     std::string m_reason;
 };
 
-// A value holds a character that a profile cannot store (one that
-// Windows-1251 lacks, or a line break or NUL, which would break the file's
-// lines); nothing was written. character() is that character as UTF-8 (the
-// offending bytes when the value is not valid UTF-8).
+// A value holds what no profile can store: a line break or NUL, which would
+// break the file's lines, or bytes that are not UTF-8 text; nothing was
+// written. character() is that character as UTF-8 (the offending bytes when
+// the value is not valid UTF-8).
 class ProfileEncodingError : public std::runtime_error {
 public:
     ProfileEncodingError(std::string entryName, std::string character);
@@ -40,6 +41,11 @@ private:
     std::string m_entryName;
     std::string m_character;
 };
+
+// How a character that cannot be stored or written reads in an error text:
+// "\"ž\" (U+017E)", "U+000A" for a control character, "bytes 0xE2 0x82" for
+// bytes that are not UTF-8, which would otherwise be invisible or garble it.
+std::string describeCharacter(const std::string& character);
 
 // The file does not exist or could not be read; the table is unchanged.
 class ProfileReadError : public std::runtime_error {
@@ -53,13 +59,16 @@ private:
     std::string m_reason;
 };
 
-// Writes the 66 values into section "Mappings" of the file, in Windows-1251,
-// keeping every other byte of an existing file: the new file is composed in
-// memory, written beside the target and renamed over it, so a failure leaves
-// the old file as it was. A file that starts with a UTF-8 byte order mark
-// was made by a UTF-8 editor; it keeps the mark and gets UTF-8 values, so
-// that it stays in one encoding. Throws ProfileEncodingError (before
-// touching the disk) or ProfileWriteError.
+// Writes the 66 values into section "Mappings" of the file, keeping every
+// other line of an existing file: the new file is composed in memory, written
+// beside the target and renamed over it, so a failure leaves the old file as
+// it was. The values are written in Windows-1251 while all of them fit it,
+// and every other byte stays. A file that starts with a UTF-8 byte order mark
+// keeps the mark and gets UTF-8 values, so that it stays in one encoding; and
+// when a value holds a character that Windows-1251 lacks (š, ž, ŭ, ʹ...), the
+// whole file becomes such a file: the mark, then its other lines with the same
+// text in UTF-8. Throws ProfileEncodingError (before touching the disk) or
+// ProfileWriteError.
 void saveProfile(const std::filesystem::path& file, const TMappingTable& table);
 void saveProfile(const std::filesystem::path& file, const TMappingTable& table,
                  ProfileFileSystem& fileSystem);

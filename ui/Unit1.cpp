@@ -133,8 +133,9 @@ void TForm1::connectEvents() {
 void TForm1::Button1Click() {
     // The lines of Input go into Output converted, a piece of whole lines at a
     // time, so that a large text is never held whole outside the two boxes. No
-    // key holds a line break, so the pieces convert as the whole text would.
-    const velmora::Converter converter(Form2->table());
+    // key holds a line break (and with the official rules a line break ends a
+    // word), so the pieces convert as the whole text would.
+    const velmora::Converter converter(Form2->table(), Form2->rules());
     {
         platform::TextBox::Writer output(*Output);
         Input->readLinesUtf8(

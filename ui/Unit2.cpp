@@ -40,23 +40,32 @@ std::filesystem::path toPath(const QString& fileName) {
 }
 
 // The folder the profile dialogs start in: "profiles" below the current
-// folder, or the current folder itself while there is no such folder (it is
-// not created). A dialog handed a path that is no folder takes its last part
-// for a file name and would propose saving as "profiles".
-QString profilesFolder() {
+// folder. While there is no such folder (it is not created), "Запази" starts
+// in the current folder itself, and "Отвори" in the ready profiles installed
+// with the program (or the current folder when they are missing); saving
+// never starts there, where users cannot write. A dialog handed a path that
+// is no folder takes its last part for a file name and would propose saving
+// as "profiles", so only existing folders are handed on.
+enum class Purpose { Save, Open };
+
+QString profilesFolder(Purpose purpose) {
     const QDir current = QDir::current();
     const QString profiles = current.filePath(QStringLiteral("profiles"));
-    return QFileInfo(profiles).isDir() ? profiles : current.path();
+    if (QFileInfo(profiles).isDir()) {
+        return profiles;
+    }
+    const QString ready = platform::readyProfilesFolder();
+    return purpose == Purpose::Open && QFileInfo(ready).isDir() ? ready : current.path();
 }
 
-platform::FileDialogOptions profileDialogOptions(const QString& title,
+platform::FileDialogOptions profileDialogOptions(Purpose purpose, const QString& title,
                                                  const QString& proposedName) {
     platform::FileDialogOptions options;
     options.title = title;
     options.filterName = QStringLiteral("Ini File");
     options.filterPattern = QStringLiteral("*.ini");
     options.defaultSuffix = QStringLiteral("ini");
-    options.initialFolder = profilesFolder();
+    options.initialFolder = profilesFolder(purpose);
     options.proposedName = proposedName;
     return options;
 }
@@ -93,7 +102,10 @@ QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMap
             key = fromUtf8(entry.Key);
         }
     }
-    return QStringLiteral("Знакът %1 в полето на „%2“ (%3) не може да бъде записан в профил. "
+    // Every other character fits a profile: Windows-1251, or UTF-8 when a
+    // value needs it.
+    return QStringLiteral("Знакът %1 в полето на „%2“ (%3) не може да бъде записан в профил: "
+                          "стойността е един ред текст, без нов ред и без знак NUL. "
                           "Профилът не е записан.")
         .arg(shown, key, fromUtf8(error.entryName()));
 }
@@ -157,30 +169,25 @@ void TForm2::createControls() {
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // A check box cannot wrap its caption, so the caption is a label of its
-    // own beside the box that toggles it when clicked.
+    // The official rules, in the free area above the signature option; off
+    // at start, as the conversion is specified.
+    CheckBox2 = platform::makeCheckBox(this, "CheckBox2", QString(), {8, 272, 441, 34});
+    CheckBox2Caption =
+        createCaption(CheckBox2, "CheckBox2Caption",
+                      QStringLiteral("по Закона за транслитерацията: „ия“ в края на думата → "
+                                     "„ia“, България → Bulgaria, ЖАБА → ZHABA"),
+                      441);
     CheckBox1 = platform::makeCheckBox(this, "CheckBox1", QString(), {8, 320, 217, 25});
     CheckBox1->setChecked(true);
-    const QString checkBoxText = QStringLiteral("добавяй 'Velmora' след конвертирания текст");
-    CheckBox1->setAccessibleName(checkBoxText);
-    const QStyle* style = CheckBox1->style();
-    const int captionLeft = 8 + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, CheckBox1) +
-                            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, CheckBox1);
-    const int captionWidth = 8 + 217 - captionLeft;
-    CheckBox1Caption = platform::makeLabel(this, "CheckBox1Caption", checkBoxText,
-                                           {captionLeft, 320, captionWidth, 25});
-    CheckBox1Caption->setWordWrap(true);
-    CheckBox1Caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Two lines of a stand-in font can need a pixel or two more than the
-    // box's 25; the window's bottom edge is the limit.
-    CheckBox1Caption->resize(
-        captionWidth,
-        std::clamp(CheckBox1Caption->heightForWidth(captionWidth), 25, height() - 320));
+    CheckBox1Caption =
+        createCaption(CheckBox1, "CheckBox1Caption",
+                      QStringLiteral("добавяй 'Velmora' след конвертирания текст"), 217);
 
     Button3 = platform::makeButton(this, "Button3", QStringLiteral("Отвори"), {464, 280, 75, 17});
     Button1 = platform::makeButton(this, "Button1", QStringLiteral("Запази"), {464, 304, 75, 17});
     Button2 = platform::makeButton(this, "Button2", QStringLiteral("Изход"), {464, 328, 75, 17});
 
+    QWidget::setTabOrder(CheckBox2, CheckBox1);
     QWidget::setTabOrder(CheckBox1, Button1);
     QWidget::setTabOrder(Button1, Fields.front());
     for (std::size_t index = 1; index < Fields.size(); ++index) {
@@ -196,6 +203,27 @@ void TForm2::connectEvents() {
     platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     CheckBox1Caption->installEventFilter(this);
+    CheckBox2Caption->installEventFilter(this);
+}
+
+// A check box cannot wrap its caption, so the caption is a label of its own
+// beside the box, which toggles it when clicked (see eventFilter). width is
+// that of the box with its caption.
+QLabel* TForm2::createCaption(QCheckBox* box, const char* name, const QString& text, int width) {
+    box->setAccessibleName(text);
+    const QStyle* style = box->style();
+    const int captionLeft = box->x() + style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+    const int captionWidth = box->x() + width - captionLeft;
+    QLabel* caption =
+        platform::makeLabel(this, name, text, {captionLeft, box->y(), captionWidth, box->height()});
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Two lines of a stand-in font can need a pixel or two more than the
+    // box; the window's bottom edge is the limit.
+    caption->resize(captionWidth, std::clamp(caption->heightForWidth(captionWidth), box->height(),
+                                             height() - box->y()));
+    return caption;
 }
 
 void TForm2::createField(std::size_t index, int left, int top, int width) {
@@ -223,6 +251,10 @@ bool TForm2::signatureOption() const {
     return CheckBox1->isChecked();
 }
 
+velmora::Rules TForm2::rules() const {
+    return CheckBox2->isChecked() ? velmora::Rules::Official : velmora::Rules::Table;
+}
+
 void TForm2::refreshFields() {
     for (std::size_t index = 0; index < m_table.size(); ++index) {
         const QString value = fromUtf8(m_table[index].Value);
@@ -235,7 +267,8 @@ void TForm2::refreshFields() {
 
 void TForm2::Button1Click() {
     const QString fileName = platform::getSaveFileName(
-        this, profileDialogOptions(QStringLiteral("Запази профил с настройки"), m_saveFileName));
+        this, profileDialogOptions(Purpose::Save, QStringLiteral("Запази профил с настройки"),
+                                   m_saveFileName));
     if (fileName.isEmpty()) {
         return;
     }
@@ -261,7 +294,8 @@ void TForm2::Button3Click() {
     const QString proposedName =
         m_openFileName.isEmpty() ? QStringLiteral("pers_pro") : m_openFileName;
     const QString fileName = platform::getOpenFileName(
-        this, profileDialogOptions(QStringLiteral("Отвори профил с настройки"), proposedName));
+        this, profileDialogOptions(Purpose::Open, QStringLiteral("Отвори профил с настройки"),
+                                   proposedName));
     if (fileName.isEmpty()) {
         return;
     }
@@ -281,10 +315,13 @@ void TForm2::Button3Click() {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == CheckBox1Caption && event->type() == QEvent::MouseButtonRelease &&
+    QCheckBox* const box = watched == CheckBox1Caption   ? CheckBox1
+                           : watched == CheckBox2Caption ? CheckBox2
+                                                         : nullptr;
+    if (box != nullptr && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        CheckBox1->setFocus(Qt::MouseFocusReason);
-        CheckBox1->click();
+        box->setFocus(Qt::MouseFocusReason);
+        box->click();
         return true;
     }
     return Dialog::eventFilter(watched, event);

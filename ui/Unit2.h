@@ -1,7 +1,8 @@
 // The options window: the 66 fields of the transliteration table, the
-// signature option and the profile commands.
+// official-rules and signature options and the profile commands.
 #pragma once
 
+#include "core/Engine.h"
 #include "core/MappingTable.h"
 #include "platform/Controls.h"
 
@@ -29,6 +30,10 @@ public:
 
     // Whether a conversion puts one more empty line above the signature.
     bool signatureOption() const;
+    // The rules a conversion follows: the official ones when CheckBox2 is
+    // checked. Like the signature option, it counts from the next conversion
+    // and is not saved.
+    velmora::Rules rules() const;
 
     // Shows the table's values in the fields (after the table was changed
     // other than by typing).
@@ -44,10 +49,12 @@ public:
     QFrame* Bevel2;
     QFrame* Bevel3;
     QFrame* Bevel4;
-    QLabel* Label1; // "*"
-    QLabel* Label2; // the note on a word-final "ия"
-    QCheckBox* CheckBox1;
+    QLabel* Label1;       // "*"
+    QLabel* Label2;       // the note on a word-final "ия"
+    QCheckBox* CheckBox1; // the signature option
     QLabel* CheckBox1Caption;
+    QCheckBox* CheckBox2; // the official rules
+    QLabel* CheckBox2Caption;
     QPushButton* Button1; // "Запази"
     QPushButton* Button2; // "Изход"
     QPushButton* Button3; // "Отвори"
@@ -64,6 +71,7 @@ private:
     void createControls();
     void connectEvents();
     void createField(std::size_t index, int left, int top, int width);
+    QLabel* createCaption(QCheckBox* box, const char* name, const QString& text, int width);
 
     velmora::TMappingTable m_table;
     QString m_saveFileName; // the files last chosen, offered again next time

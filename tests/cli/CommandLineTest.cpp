@@ -15,6 +15,8 @@ std::string summary(const CommandLine& parsed) {
                                                             : "convert";
     text += parsed.signature ? " -s" : "";
     text += parsed.ready ? " -r" : "";
+    text += parsed.official ? " --official" : "";
+    text += parsed.encoding == CommandLine::Encoding::Windows1251 ? " -e1251" : "";
     text += parsed.profile ? " p=" + *parsed.profile : "";
     text += parsed.writeProfile ? " w=" + *parsed.writeProfile : "";
     text += " [";
@@ -45,6 +47,11 @@ TEST(CommandLine, ParsesOptionsAndOperands) {
         {"write profile with =",
          {"-p", "a.ini", "--write-profile=out.ini"},
          "convert p=a.ini w=out.ini [-]"},
+        {"official rules", {"--official", "-s"}, "convert -s --official [-]"},
+        {"encoding windows-1251", {"-e", "windows-1251"}, "convert -e1251 [-]"},
+        {"encoding by its other name, any case", {"--encoding=CP1251"}, "convert -e1251 [-]"},
+        {"encoding attached, then back to UTF-8", {"-ecp1251", "-e", "UTF-8"}, "convert [-]"},
+        {"encoding utf8", {"--encoding", "utf8"}, "convert [-]"},
         {"options end at --", {"--", "-s", "--help"}, "convert [-s --help]"},
         {"help stops parsing", {"--help", "--nonsense"}, "help []"},
         {"short help", {"-s", "-h"}, "help -s []"},
@@ -76,7 +83,13 @@ TEST(CommandLine, ReportsUsageErrors) {
          {"--write-profile"},
          "option '--write-profile' requires an argument"},
         {"flag given an argument", {"--ready=yes"}, "option '--ready' doesn't allow an argument"},
+        {"official given an argument",
+         {"--official=yes"},
+         "option '--official' doesn't allow an argument"},
         {"error before help wins", {"--bad", "--help"}, "unrecognized option '--bad'"},
+        {"unknown encoding",
+         {"-e", "latin1", "--help"},
+         "unknown encoding 'latin1' (known: utf-8, windows-1251 or cp1251)"},
         {"write profile with input files",
          {"--write-profile", "out.ini", "in.txt"},
          "--write-profile takes no input files"},

@@ -1,5 +1,6 @@
 #include "cli/ConvertCommand.h"
 
+#include "core/Cp1251.h"
 #include "core/Engine.h"
 #include "core/TextConversion.h"
 #include "tests/support/TempFolder.h"
@@ -171,6 +172,132 @@ TEST_F(ConvertCommandTest, WritesTheReadyText) {
     });
 }
 
+TEST_F(ConvertCommandTest, FollowsTheOfficialRulesWhenAsked) {
+    const std::string input = "Мария Иванова, София-Град, БЪЛГАРИЯ\nЖАБА Жаба\n";
+    check({
+        {"off by default",
+         {},
+         input,
+         0,
+         "Mariya Ivanova, Sofiya-Grad, BALGARIYa\nZhABA Zhaba\n",
+         ""},
+        {"on", {"--official"}, input, 0, "Maria Ivanova, Sofia-Grad, BULGARIA\nZHABA Zhaba\n", ""},
+        {"with a profile's values, in Windows-1251",
+         {"--official", "-e", "cp1251", "-p",
+          m_folder.write("j.ini", "[Mappings]\r\nEdit1Caps=Aa\r\nEdit30Caps=Ja\r\n")},
+         "\xDE\xCB\xC8\xDF \xDF\xCC\xC0", // "ЮЛИЯ ЯМА"
+         0,
+         "AA JAAA", // the other letters emptied: the final Я takes А's "Aa", in capitals
+         ""},
+    });
+    // The ready text converts by the rules too, and words cut by a chunk's
+    // end are seen whole.
+    EXPECT_TRUE(run({"-r", "--official"}, "София\n").out.find("\nSofia\n") != std::string::npos);
+    std::string many;
+    for (int i = 0; i < 500; ++i) {
+        many += "ЮЛИЯ-България, Мария\r\n";
+    }
+    const std::string expected = Converter(TMappingTable(), Rules::Official).convert(many);
+    for (const std::size_t chunkSize : {1, 3, 7, 4096}) {
+        SCOPED_TRACE(chunkSize);
+        EXPECT_EQ(run({"--official"}, many, chunkSize).out, expected);
+    }
+}
+
+// "Жаба" and "Юлия" in Windows-1251.
+const std::string kZhabaCp1251 = "\xC6\xE0\xE1\xE0";
+const std::string kYuliyaCp1251 = "\xDE\xEB\xE8\xFF";
+
+TEST_F(ConvertCommandTest, ReadsAndWritesWindows1251) {
+    const std::string file = m_folder.write("a.txt", kZhabaCp1251 + "\r\n");
+    // Unicode profiles: one whose letters Windows-1251 has, and the
+    // scientific one, whose "ž" it lacks.
+    const std::string fits =
+        m_folder.write("fits.ini", "\xEF\xBB\xBF[Mappings]\r\nEdit7Caps=Ж№\r\n");
+    const std::string lacks =
+        m_folder.write("lacks.ini", "\xEF\xBB\xBF[Mappings]\r\nEdit7Small=ž\r\n");
+    const std::string signature = "\r\n\r\n\xEA\xEE\xED\xE2\xE5\xF0\xF2\xE8\xF0\xE0\xED\xEE "
+                                  "\xF1\r\nVelmora\r\n"; // "конвертирано с"
+    check({
+        {"plain",
+         {"-e", "windows-1251"},
+         kZhabaCp1251 + " " + kYuliyaCp1251,
+         0,
+         "Zhaba Yuliya",
+         ""},
+        {"file, with the signature in Windows-1251",
+         {"-s", "--encoding=cp1251", file},
+         "",
+         0,
+         "Zhaba\r\n" + signature,
+         ""},
+        {"every byte passes: 0x98 has no letter, € and « are kept",
+         {"-e", "cp1251"},
+         "\x98\x88\xAB",
+         0,
+         "\x98\x88\xAB",
+         ""},
+        {"a value that Windows-1251 has",
+         {"-e", "cp1251", "-p", fits},
+         kZhabaCp1251,
+         0,
+         "\xC6\xB9",
+         ""},
+        {"a value that it lacks ends the run at its character, naming the line",
+         {"-e", "cp1251", "-p", lacks},
+         "\xE0\n\xE0\xE6\xE0\n\xE6",
+         1,
+         "\n",
+         "velmora-convert: line 2: \"ž\" (U+017E) cannot be written in Windows-1251; the output "
+         "ends before it\n"},
+        {"ready text: all or nothing",
+         {"-r", "-e", "cp1251", "-p", lacks},
+         "\xE6",
+         1,
+         "",
+         "velmora-convert: line 13: \"ž\" (U+017E) cannot be written in Windows-1251; the "
+         "output ends here\n"},
+    });
+    // The ready text is the UTF-8 one, in Windows-1251.
+    EXPECT_EQ(run({"-r", "-e", "cp1251"}, kYuliyaCp1251 + "\n").out,
+              *utf8ToCp1251(run({"-r"}, "Юлия\n").out));
+}
+
+TEST_F(ConvertCommandTest, SaysOnceThatAUtf8InputLooksLikeWindows1251) {
+    const std::string a = m_folder.write("a.txt", kZhabaCp1251 + "\n");
+    const std::string b = m_folder.write("b.txt", kYuliyaCp1251 + "\n");
+    const std::string hint =
+        ": looks like Windows-1251 text, not UTF-8; to convert it, use -e windows-1251\n";
+    check({
+        {"standard input: the bytes pass through, as always",
+         {},
+         kZhabaCp1251,
+         0,
+         kZhabaCp1251,
+         "velmora-convert: standard input" + hint},
+        {"once, for the first such file",
+         {a, b},
+         "",
+         0,
+         kZhabaCp1251 + "\n" + kYuliyaCp1251 + "\n",
+         "velmora-convert: " + a + hint},
+        {"a word of one letter is no sign", {}, "\xE8 \xE2\n", 0, "\xE8 \xE2\n", ""},
+        {"Latin-1 accents stand alone", {}, "caf\xE9 na\xEFve", 0, "caf\xE9 na\xEFve", ""},
+        {"mostly broken UTF-8 Cyrillic is not Windows-1251",
+         {},
+         "Жаба \xD0\xD0 Жаба",
+         0,
+         "Zhaba \xD0\xD0 Zhaba",
+         ""},
+        {"told to read Windows-1251, nothing to say",
+         {"-e", "cp1251"},
+         kZhabaCp1251,
+         0,
+         "Zhaba",
+         ""},
+    });
+}
+
 TEST_F(ConvertCommandTest, UsesAndWritesProfiles) {
     // Windows-1251: 0xC1 is "Б". Keys the file lacks empty their entries.
     const std::string profile =
@@ -288,16 +415,13 @@ TEST_F(ConvertCommandTest, ReportsFailures) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_TRUE(outcome.err.starts_with("velmora-convert: " + profile + ": ")) << outcome.err;
     }
-    // A UTF-8 profile may hold what Windows-1251 cannot: saving it into a
-    // new (Windows-1251) file is refused, naming the entry and the letter.
+    // A UTF-8 profile may hold what Windows-1251 cannot: saved again, it
+    // makes a UTF-8 file, by which the letter converts the same.
     const std::string utf8Profile =
         m_folder.write("utf8.ini", "\xEF\xBB\xBF[Mappings]\r\nEdit7Caps=ğ\r\n");
-    const std::string refused = m_folder.file("refused.ini");
-    const Outcome unencodable = run({"-p", utf8Profile, "--write-profile", refused});
-    EXPECT_EQ(unencodable.status, 1);
-    EXPECT_TRUE(unencodable.err.starts_with("velmora-convert: " + refused + ": Edit7Caps: \"ğ\""))
-        << unencodable.err;
-    EXPECT_FALSE(std::filesystem::exists(refused));
+    const std::string saved = m_folder.file("saved.ini");
+    EXPECT_EQ(run({"-p", utf8Profile, "--write-profile", saved}).status, 0);
+    EXPECT_EQ(run({"-p", saved}, "Ж\n").out, "ğ\n");
 
     const std::string unwritable = m_folder.file("no-such-folder/out.ini");
     const Outcome notWritten = run({"--write-profile", unwritable});
@@ -404,12 +528,15 @@ TEST(ConvertCommandStreams, ChunkSizeDoesNotChangeTheOutput) {
         }
     }
     const std::string converted = Converter(TMappingTable()).convert(input);
+    const std::string windows1251 = input.substr(0, 5000);
     for (const std::size_t chunkSize : {1, 2, 3, 7, 4096, 1 << 20}) {
         SCOPED_TRACE(chunkSize);
         EXPECT_EQ(run({}, input, chunkSize).out, converted);
         // The first line ends in CR LF, the last in none.
         EXPECT_EQ(run({"-s"}, input, chunkSize).out,
                   converted + "\r\n\r\n\r\nконвертирано с\r\nVelmora\r\n");
+        EXPECT_EQ(run({"-e", "cp1251"}, windows1251, chunkSize).out,
+                  *utf8ToCp1251(Converter(TMappingTable()).convert(cp1251ToUtf8(windows1251))));
     }
 }
 

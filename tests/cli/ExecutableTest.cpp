@@ -229,6 +229,11 @@ TEST_F(ExecutableTest, Smoke) {
     EXPECT_EQ(finished.exitCode, 0);
     EXPECT_EQ(finished.out, "Balgariya\n");
     EXPECT_EQ(finished.err, "");
+    // "Жаба" in Windows-1251, in and out.
+    const Finished windows1251 = run({"-e", "windows-1251"}, "\xC6\xE0\xE1\xE0\r\n");
+    EXPECT_EQ(windows1251.exitCode, 0);
+    EXPECT_EQ(windows1251.out, "Zhaba\r\n");
+    EXPECT_EQ(windows1251.err, "");
 }
 
 // Names outside ASCII reach the program intact: on Windows only the wide

@@ -10,6 +10,7 @@
 #include <vector>
 
 using velmora::Converter;
+using velmora::Rules;
 using velmora::TMappingTable;
 
 namespace {
@@ -167,6 +168,83 @@ TEST(Engine, SafePrefix) {
     }
 }
 
+// The official rules: what the Act asks of the default table, and how the
+// rules read for any table.
+TEST(OfficialRules, ConvertsByTheRules) {
+    const Edits scientific = {{"Ж", "Ž"},  {"ж", "ž"},  {"Ю", "Ju"}, {"ю", "ju"}, {"Я", "Ja"},
+                              {"я", "ja"}, {"Щ", "Št"}, {"щ", "št"}, {"Ъ", "Ǎ"},  {"ъ", "ǎ"}};
+    const std::vector<Case> cases = {
+        // The Act's examples and the defaults.
+        {"final ия", {}, "София", "Sofia"},
+        {"final ия in capitals", {}, "ЮЛИЯ", "YULIA"},
+        {"punctuation ends a word", {}, "Мария, Лия.", "Maria, Lia."},
+        {"a hyphen ends a word", {}, "София-Град", "Sofia-Grad"},
+        {"digits, line ends, the text's end end a word",
+         {},
+         "Лия2\nЛия\r\nЛия",
+         "Lia2\nLia\r\nLia"},
+        {"a byte that is not UTF-8 ends a word", {}, "Лия\xFF", "Lia\xFF"},
+        {"ия inside a word", {}, "Юлиян Мариянка", "Yuliyan Mariyanka"},
+        {"я after another letter", {}, "Моя стая", "Moya staya"},
+        {"ия of other cases", {}, "ИЯ ия Ия иЯ", "IA ia Ia iA"},
+        {"the state", {}, "България", "Bulgaria"},
+        {"the state in capitals", {}, "БЪЛГАРИЯ", "BULGARIA"},
+        {"the state in a sentence", {}, "в Република България.", "v Republika Bulgaria."},
+        {"other words of its root",
+         {},
+         "Българията българин българия",
+         "Balgariyata balgarin balgaria"},
+        {"a name in capitals", {}, "ИВАН ЖЕЛЯЗКОВ", "IVAN ZHELYAZKOV"},
+        {"capitals", {}, "ЖАБА ЩАСТИЕ ДЖОБ ЮЛ", "ZHABA SHTASTIE DZHOB YUL"},
+        {"one capital keeps the values", {}, "Жаба Щастие", "Zhaba Shtastie"},
+        {"a one-letter word keeps its value", {}, "Ж. Щ Я", "Zh. Sht Ya"},
+        {"a word with a small letter is no capital word", {}, "ЖАБа", "ZhABa"},
+        {"Latin capitals in the word count", {}, "ЖA ЖAБA", "ZHA ZHABA"},
+        {"a Latin small letter makes it mixed", {}, "Жx ЖАБАs", "Zhx ZhABAs"},
+        {"a letter outside the table counts", {}, "ЖЫ Жы ЁЖ", "ZHЫ Zhы ЁZH"},
+        {"a combining accent ends a word",
+         {},
+         "ЖА\u0301БА Мари\u0301я",
+         "ZHA\u0301BA Mari\u0301ya"},
+        {"text without letters unchanged", {}, "1, 2; 3! 😀 ©", "1, 2; 3! 😀 ©"},
+        // Any table.
+        {"the final я takes а's value", {{"а", "ā"}, {"я", "ja"}}, "Мария Я", "Māriā Ya"},
+        {"the final Я takes А's value", {{"А", "Ā"}, {"Я", "JA"}}, "МАРИЯ", "MĀRIĀ"},
+        {"the state's ъ takes у's value",
+         {{"у", "ou"}, {"ъ", "ă"}},
+         "България българия",
+         "Boulgaria bălgaria"},
+        {"scientific capitals", scientific, "ЖАБА ЮЛИЯ ЩАСТИЕ ЪГЪЛ", "ŽABA JULIA ŠTASTIE ǍGǍL"},
+        {"accented small letters become capitals", {{"Ж", "Žhàÿāǎž"}}, "ЖЖ", "ŽHÀŸĀǍŽŽHÀŸĀǍŽ"},
+        {"letters without a capital of their own stay",
+         {{"Ж", "ıĸŉſßʹ’ж"}},
+         "ЖЖ",
+         "ıĸŉſßʹ’ZHıĸŉſßʹ’ZH"},
+        {"a value's Cyrillic letters that later entries convert",
+         {{"Ж", "жж"}},
+         "ЖАБА Жаба",
+         "ZHZHABA zhzhaba"},
+        {"a combination that fires in a capital word",
+         selfMapped({"Д"}) + Edits{{"Ж", "ж"}, {"ж", "ж"}, {"Дж", "dzh"}}, "ДЖОБ Джоб",
+         "DZHOB dzhob"},
+        {"an emptied а empties the final я", {{"а", ""}}, "Мария", "Mri"},
+        {"bytes of values stay bytes", {{"А", "\xC3"}, {"Б", "\xA9"}}, "АБ", "\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMappingTable table = tableWith(c.edits);
+        EXPECT_EQ(Converter(table, Rules::Official).convert(c.input), c.expected);
+        EXPECT_EQ(velmora::reference::convertOfficial(c.input, table), c.expected)
+            << "the case itself is wrong";
+    }
+}
+
+// Off, nothing of the rules applies.
+TEST(OfficialRules, OffByDefault) {
+    EXPECT_EQ(Converter(TMappingTable()).convert("Юлия ЖАБА България"), "Yuliya ZhABA Balgariya");
+    EXPECT_EQ(Converter(TMappingTable(), Rules::Table).convert("София"), "Sofiya");
+}
+
 // Random tables and texts, with a bias towards what makes the entries
 // interact: letters that form combinations, values holding keys, empty
 // values, and bytes that are not valid UTF-8.
@@ -244,6 +322,32 @@ protected:
         return text;
     }
 };
+
+// The official rules against their literal implementation, on texts with
+// words of every kind: capitals, Latin letters, "ия" and the state's name.
+TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
+    static constexpr const char* kWords[] = {"ия", "ИЯ", "иЯ", "България", "БЪЛГАРИЯ", "ЖАБА",
+                                             "Ab", "ZZ", "-",  "'",        "ѝ",        "Ѣѣ"};
+    for (int t = 0; t < 200; ++t) {
+        const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        const Converter converter(table, Rules::Official);
+        for (int k = 0; k < 20; ++k) {
+            std::string text;
+            for (int piece = 0; piece < 4; ++piece) {
+                text += randomText(8);
+                text += pick(kWords);
+            }
+            ASSERT_EQ(converter.convert(text), velmora::reference::convertOfficial(text, table))
+                << "table " << t << ", text " << k;
+            const std::size_t chunk = below(text.size() + 1);
+            const std::size_t cut = converter.safePrefix(std::string_view(text).substr(0, chunk));
+            ASSERT_LE(cut, chunk);
+            ASSERT_EQ(converter.convert(text.substr(0, cut)) + converter.convert(text.substr(cut)),
+                      converter.convert(text))
+                << "table " << t << ", text " << k << ", cut " << cut << " of " << chunk;
+        }
+    }
+}
 
 TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
     for (int t = 0; t < 200; ++t) {

@@ -1,11 +1,13 @@
 // The conversion as literally as it can be written: for each entry in
 // application order, a leftmost, non-overlapping, case-sensitive replace-all of
-// its key on the result so far. Slow by design; the tests check the fast
-// converter against it and the benchmark measures it as a peer.
+// its key on the result so far; and the official rules word by word on top of
+// it. Slow by design; the tests check the fast converter against it and the
+// benchmark measures it as a peer.
 #pragma once
 
 #include "core/MappingTable.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -104,14 +106,92 @@ inline std::string encodeEscaped(const std::u32string& text) {
     return result;
 }
 
-// For any bytes: the literal algorithm on code points, invalid bytes opaque.
-inline std::string convertEscaped(std::string_view text, const TMappingTable& table) {
-    std::u32string current = decodeEscaped(text);
+// The literal algorithm on code points, invalid bytes opaque.
+inline std::u32string convertUnits(std::u32string current, const TMappingTable& table) {
     for (const auto& entry : table) {
         const std::u32string key = decodeEscaped(entry.Key);
         current = replaceAll(current, key, decodeEscaped(entry.Value));
     }
-    return encodeEscaped(current);
+    return current;
+}
+
+// For any bytes: the literal algorithm on code points, invalid bytes opaque.
+inline std::string convertEscaped(std::string_view text, const TMappingTable& table) {
+    return encodeEscaped(convertUnits(decodeEscaped(text), table));
+}
+
+// ----------------------------------------------------------- official rules
+// Written from the rules' own words, one step each, with nothing shared with
+// the engine: the words, the two letters taken for others, the literal
+// algorithm on each word alone, and the capitals.
+
+inline bool isOfficialLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x400 && c <= 0x47F);
+}
+
+inline bool isOfficialCapital(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= 0x400 && c <= 0x42F) ||
+           (c >= 0x460 && c <= 0x47F && c % 2 == 0);
+}
+
+// The small Latin letters that an all-capital word writes as capitals, each
+// above its capital.
+inline const std::u32string kSmallLatin =
+    U"abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿāăąćĉċčďđēĕėęěĝğġģĥħĩīĭįĳĵķĺļľŀł"
+    U"ńņňŋōŏőœŕŗřśŝşšţťŧũūŭůűųŵŷźżžǎǐǒǔǖǘǚǜ";
+inline const std::u32string kCapitalLatin =
+    U"ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŸĀĂĄĆĈĊČĎĐĒĔĖĘĚĜĞĠĢĤĦĨĪĬĮĲĴĶĹĻĽĿŁ"
+    U"ŃŅŇŊŌŎŐŒŔŖŘŚŜŞŠŢŤŦŨŪŬŮŰŲŴŶŹŻŽǍǏǑǓǕǗǙǛ";
+
+inline std::u32string officialWord(std::u32string word, const TMappingTable& table) {
+    const bool allCapitals =
+        word.size() >= 2 && std::all_of(word.begin(), word.end(), isOfficialCapital);
+    if (word == U"България") {
+        word[1] = U'у';
+    } else if (word == U"БЪЛГАРИЯ") {
+        word[1] = U'У';
+    }
+    const std::size_t n = word.size();
+    if (n >= 2 && (word[n - 2] == U'и' || word[n - 2] == U'И')) {
+        if (word[n - 1] == U'я') {
+            word[n - 1] = U'а';
+        } else if (word[n - 1] == U'Я') {
+            word[n - 1] = U'А';
+        }
+    }
+    std::u32string converted = convertUnits(word, table);
+    if (allCapitals) {
+        for (char32_t& c : converted) {
+            const std::size_t small = kSmallLatin.find(c);
+            if (small != std::u32string::npos) {
+                c = kCapitalLatin[small];
+            }
+        }
+    }
+    return converted;
+}
+
+// The conversion with the official rules on (see Engine.h).
+inline std::string convertOfficial(std::string_view text, const TMappingTable& table) {
+    const std::u32string units = decodeEscaped(text);
+    std::u32string result;
+    for (std::size_t i = 0; i < units.size();) {
+        std::size_t end = i;
+        while (end < units.size() && isOfficialLetter(units[end])) {
+            ++end;
+        }
+        if (end > i) {
+            result += officialWord(units.substr(i, end - i), table);
+            i = end;
+            continue;
+        }
+        while (end < units.size() && !isOfficialLetter(units[end])) {
+            ++end;
+        }
+        result += convertUnits(units.substr(i, end - i), table);
+        i = end;
+    }
+    return encodeEscaped(result);
 }
 
 } // namespace velmora::reference

@@ -87,9 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Run run = runCommand(args, input, chunkSize);
     const std::string& output = run.output;
-    FUZZ_CHECK(run.status == 0 && run.errors.empty(), context() + "\nstatus " +
-                                                          std::to_string(run.status) + ", errors " +
-                                                          fuzz::quoted(run.errors));
+    // The one thing it may say: that the input looks like Windows-1251.
+    const bool quiet = run.errors.empty() ||
+                       run.errors == "velmora-convert: standard input: looks like Windows-1251 "
+                                     "text, not UTF-8; to convert it, use -e windows-1251\n";
+    FUZZ_CHECK(run.status == 0 && quiet, context() + "\nstatus " + std::to_string(run.status) +
+                                             ", errors " + fuzz::quoted(run.errors));
 
     // One byte at a time puts a chunk border everywhere.
     if (chunkSize != 1) {

@@ -1,13 +1,12 @@
-// fuzz_engine: the fast Converter against the literal algorithm, on tables and
-// texts made from the input. Up to the first NUL byte the input sets values,
-// one per line: "N=value" or "N*R=value" (entry N modulo 66, the value R
-// times; "{M}" in a value stands for the key of entry M). Such values are kept
-// to what a field can hold, valid UTF-8 without line breaks; with "#" in place
-// of "=" the value's bytes are taken as they are (the engine keeps invalid
-// bytes in values opaque too). The bytes after the NUL are the text, any bytes
-// at all; a line "*R" repeats it R times and "+R" puts R dots before it, so
-// that small inputs make texts long enough to cross the engine's blocks at
-// any offset. An input without a NUL is a text for the built-in table.
+// fuzz_engine: the fast Converter against the literal algorithm, with and
+// without the official rules, on tables and texts made from the input. Up to the first NUL byte the
+// input sets values, one per line: "N=value" or "N*R=value" (entry N modulo 66, the value R times;
+// "{M}" in a value stands for the key of entry M). Such values are kept to what a field can hold,
+// valid UTF-8 without line breaks; with "#" in place of "=" the value's bytes are taken as they are
+// (the engine keeps invalid bytes in values opaque too). The bytes after the NUL are the text, any
+// bytes at all; a line "*R" repeats it R times and "+R" puts R dots before it, so that small inputs
+// make texts long enough to cross the engine's blocks at any offset. An input without a NUL is a
+// text for the built-in table.
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
@@ -194,6 +193,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(joined == expected, context() + "\ncut after " + std::to_string(cut) + " of " +
                                            std::to_string(arrived) + " bytes\n" +
                                            difference(expected, joined));
+    }
+
+    // The official rules against their literal implementation, whole and cut
+    // where they say a cut is safe. The reference costs a pass per entry on
+    // every word, so long texts are left to the checks above.
+    if (text.size() <= 4096) {
+        const Converter official(table, Rules::Official);
+        const std::string officialExpected = reference::convertOfficial(text, table);
+        const std::string officialActual = official.convert(text);
+        FUZZ_CHECK(officialActual == officialExpected,
+                   context() + "\nofficial rules\n" + difference(officialExpected, officialActual));
+        const std::size_t arrived = random.below(text.size() + 1);
+        const std::size_t cut = official.safePrefix(text.substr(0, arrived));
+        const std::string joined =
+            official.convert(text.substr(0, cut)) + official.convert(text.substr(cut));
+        FUZZ_CHECK(cut <= arrived && joined == officialExpected,
+                   context() + "\nofficial rules, cut after " + std::to_string(cut) + " of " +
+                       std::to_string(arrived) + " bytes\n" + difference(officialExpected, joined));
     }
 
     // The whole-text path against the line model it stands for.

@@ -388,10 +388,10 @@ void checkProfileRoundTrip(const std::string& input, const std::vector<std::stri
     for (std::size_t i = 0; i < kEntries; ++i) {
         table.setValue(i, cp1251ToUtf8(values[i]));
     }
-    // A letter that Windows-1251 lacks is refused before anything is written.
+    // A line break is refused before anything is written.
     if (random.chance(5)) {
         const std::size_t i = random.below(kEntries);
-        table.setValue(i, table[i].Value + "\xF0\x9F\x98\x80");
+        table.setValue(i, table[i].Value + "\n");
         const auto before = fileSystem.files;
         bool refused = false;
         try {
@@ -399,8 +399,15 @@ void checkProfileRoundTrip(const std::string& input, const std::vector<std::stri
         } catch (const ProfileEncodingError& error) {
             refused = error.entryName() == entryNames()[i];
         }
-        FUZZ_CHECK(refused && fileSystem.files == before, "saving an emoji in " + entryNames()[i]);
+        FUZZ_CHECK(refused && fileSystem.files == before,
+                   "saving a line break in " + entryNames()[i]);
         return;
+    }
+    // A letter that Windows-1251 lacks makes the whole file UTF-8.
+    const bool needsUtf8 = random.chance(5);
+    if (needsUtf8) {
+        const std::size_t i = random.below(kEntries);
+        table.setValue(i, table[i].Value + "\xF0\x9F\x98\x80");
     }
 
     try {
@@ -409,6 +416,9 @@ void checkProfileRoundTrip(const std::string& input, const std::vector<std::stri
         fuzz::fail(__FILE__, __LINE__, "saveProfile", error.what());
     }
     IniDocument expected(exists ? input : std::string());
+    if (needsUtf8 && !expected.hasUtf8Bom()) {
+        expected = IniDocument("\xEF\xBB\xBF" + cp1251ToUtf8(expected.bytes()));
+    }
     const bool utf8File = expected.hasUtf8Bom();
     std::vector<IniDocument::Entry> entries;
     for (std::size_t i = 0; i < kEntries; ++i) {

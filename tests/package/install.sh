@@ -23,6 +23,17 @@ cd "$stage" || fail "cannot enter $stage"
 
 [[ -x bin/velmora-convert ]] || fail "bin/velmora-convert is not installed"
 
+# The ready profiles, each one that the program can use.
+shopt -s nullglob
+profiles=(share/velmora/profiles/*.ini)
+((${#profiles[@]} >= 5)) || fail "expected the ready profiles, found: ${profiles[*]:-none}"
+for profile in "${profiles[@]}"; do
+    # Letters that every system writes alike.
+    [[ $(echo Баба | bin/velmora-convert -p "$profile") == Baba ]] ||
+        fail "velmora-convert cannot convert by $profile"
+done
+shopt -u nullglob
+
 # The manual page: man and groff render it without a warning, and it
 # describes every option that --help lists.
 page=share/man/man1/velmora-convert.1.gz

@@ -163,6 +163,52 @@ TEST_F(ProfileFileTest, SavingIntoAUtf8FileWithByteOrderMarkKeepsItUtf8) {
     EXPECT_EQ(reopened, table);
 }
 
+// A value that Windows-1251 cannot hold turns the whole file into UTF-8
+// with a byte order mark: the other lines keep their text (and line ends),
+// the values are written in UTF-8, and everything reads back exactly.
+TEST_F(ProfileFileTest, AValueThatWindows1251LacksMakesTheFileUtf8) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string before;
+        std::string afterHead; // the file up to the key lines that follow Edit1Caps
+    };
+    const Case cases[] = {
+        {.name = "new file, scientific letter",
+         .value = "ž",
+         .before = "",
+         .afterHead = bom + "[Mappings]\r\nEdit1Caps=ž\r\n"},
+        {.name = "emoji",
+         .value = "a\xF0\x9F\x98\x80",
+         .before = "",
+         .afterHead = bom + "[Mappings]\r\nEdit1Caps=a\xF0\x9F\x98\x80\r\n"},
+        {.name = "Windows-1251 file: its other lines carried over in UTF-8",
+         .value = "ŭ",
+         // "; Жаба" and "[Друго]" in Windows-1251, LF line ends, 0x98 (unassigned).
+         .before =
+             "; \xC6\xE0\xE1\xE0\n[\xC4\xF0\xF3\xE3\xEE]\nk=\x98\n[Mappings]\nEdit1Caps=old\n",
+         .afterHead = bom + "; Жаба\n[Друго]\nk=\xC2\x98\n[Mappings]\nEdit1Caps=ŭ\n"},
+        {.name = "UTF-8 file stays as it is",
+         .value = "ʹ",
+         .before = bom + "; Жаба\r\n[Mappings]\r\nEdit1Caps=old\r\n",
+         .afterHead = bom + "; Жаба\r\n[Mappings]\r\nEdit1Caps=ʹ\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file(), c.before);
+        TMappingTable table;
+        table.setValue(0, c.value);
+        velmora::saveProfile(file(), table);
+        // Keys that the file lacked are added with CR LF, as always.
+        EXPECT_EQ(readBytes(file()), c.afterHead + keyLines(table, "\r\n", {0}));
+
+        TMappingTable reopened = tableWithAll("unchanged");
+        velmora::openProfile(file(), reopened);
+        EXPECT_EQ(reopened, table);
+    }
+}
+
 TEST_F(ProfileFileTest, RefusesAnUnstorableValueBeforeTouchingTheFile) {
     struct Case {
         const char* name;
@@ -170,13 +216,11 @@ TEST_F(ProfileFileTest, RefusesAnUnstorableValueBeforeTouchingTheFile) {
         std::string character;
     };
     const Case cases[] = {
-        {"emoji", "a\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        {"CJK", "中", "中"},
-        {"Latin o with double acute", "ő", "ő"},
         {"line feed", "a\nb", "\n"},
         {"carriage return", "a\r", "\r"},
         {"NUL", "a\0b"s, "\0"s},
         {"invalid UTF-8", "a\xFF", "\xFF"},
+        {"invalid UTF-8 after a letter that needs a UTF-8 file", "ž\xE2\x82", "\xE2\x82"},
     };
     const std::string old = "[Mappings]\r\nEdit1Caps=old\r\n";
     for (const Case& c : cases) {
@@ -199,14 +243,14 @@ TEST_F(ProfileFileTest, RefusesAnUnstorableValueBeforeTouchingTheFile) {
 }
 
 TEST_F(ProfileFileTest, NamesTheUnstorableCharacterReadably) {
-    EXPECT_STREQ(ProfileEncodingError("Edit1Caps", "ő").what(),
-                 "Edit1Caps: \"ő\" (U+0151) cannot be stored in a profile file");
-    EXPECT_STREQ(ProfileEncodingError("Edit2Caps", "\n").what(),
-                 "Edit2Caps: U+000A cannot be stored in a profile file");
-    EXPECT_STREQ(ProfileEncodingError("Edit3Caps", "\xF0\x9F\x98\x80").what(),
-                 "Edit3Caps: \"\xF0\x9F\x98\x80\" (U+1F600) cannot be stored in a profile file");
-    EXPECT_STREQ(ProfileEncodingError("Edit4Caps", "\xE2\x82").what(),
-                 "Edit4Caps: bytes 0xE2 0x82 cannot be stored in a profile file");
+    const std::string files =
+        " cannot be stored in a profile file (Windows-1251, or UTF-8 when a value needs it): ";
+    EXPECT_EQ(ProfileEncodingError("Edit2Caps", "\n").what(),
+              "Edit2Caps: U+000A" + files + "a value is one line without NUL");
+    EXPECT_EQ(ProfileEncodingError("Edit3Caps", "\0"s).what(),
+              "Edit3Caps: U+0000" + files + "a value is one line without NUL");
+    EXPECT_EQ(ProfileEncodingError("Edit4Caps", "\xE2\x82").what(),
+              "Edit4Caps: bytes 0xE2 0x82" + files + "a value is UTF-8 text");
 }
 
 // ------------------------------------------------- saving: fault injection

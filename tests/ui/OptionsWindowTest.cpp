@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,8 +108,8 @@ TEST_F(OptionsWindowTest, WindowLayout) {
         {"Bevel1", {0, 104, 545, 2}},        {"Bevel2", {1, 208, 545, 2}},
         {"Bevel3", {384, 8, 2, 90}},         {"Bevel4", {384, 112, 2, 90}},
         {"Label2", {392, 168, 140, 39}},     {"CheckBox1", {8, 320, 217, 25}},
-        {"Button3", {464, 280, 75, 17}},     {"Button1", {464, 304, 75, 17}},
-        {"Button2", {464, 328, 75, 17}},
+        {"CheckBox2", {8, 272, 441, 34}},    {"Button3", {464, 280, 75, 17}},
+        {"Button1", {464, 304, 75, 17}},     {"Button2", {464, 328, 75, 17}},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
@@ -125,6 +126,15 @@ TEST_F(OptionsWindowTest, WindowLayout) {
     EXPECT_EQ(Form2->Button3->text(), "Отвори");
     EXPECT_TRUE(Form2->CheckBox1->isChecked());
     EXPECT_EQ(Form2->CheckBox1Caption->text(), "добавяй 'Velmora' след конвертирания текст");
+    EXPECT_FALSE(Form2->CheckBox2->isChecked());
+    EXPECT_EQ(Form2->CheckBox2Caption->text(),
+              "по Закона за транслитерацията: „ия“ в края на думата → „ia“, България → Bulgaria, "
+              "ЖАБА → ZHABA");
+    // In the free area: left of the buttons, above the signature option.
+    EXPECT_LT(Form2->CheckBox2Caption->geometry().right(), Form2->Button3->x());
+    EXPECT_LT(Form2->CheckBox2Caption->geometry().bottom(), Form2->CheckBox1->y());
+    EXPECT_GT(Form2->CheckBox2->y(), Form2->Bevel2->geometry().bottom());
+    EXPECT_EQ(Form2->CheckBox2Caption->font(), Form2->font());
 
     // The texts must be readable in their fixed boxes.
     for (const QLabel* label :
@@ -133,7 +143,8 @@ TEST_F(OptionsWindowTest, WindowLayout) {
         const QRect ink = QFontMetrics(label->font()).tightBoundingRect(label->text());
         EXPECT_LE(ink.width(), label->width() + 1); // the ink's box is rounded outwards
     }
-    for (const QLabel* wrapped : {Form2->Label2, Form2->CheckBox1Caption}) {
+    for (const QLabel* wrapped :
+         {Form2->Label2, Form2->CheckBox1Caption, Form2->CheckBox2Caption}) {
         SCOPED_TRACE(wrapped->objectName().toStdString());
         EXPECT_LE(wrapped->heightForWidth(wrapped->width()), wrapped->height());
     }
@@ -164,7 +175,8 @@ TEST_F(OptionsWindowTest, FocusMovesThroughTheFieldsInApplicationOrder) {
         expected << QString::fromStdString(entry.Name);
     }
     expected << "Button2"
-             << "Button3";
+             << "Button3"
+             << "CheckBox2";
 
     EXPECT_EQ(tabOrder(Form2->CheckBox1), expected);
 }
@@ -198,6 +210,25 @@ TEST_F(OptionsWindowTest, ClickingTheOptionsCaptionDropsOneEmptyLineAboveTheSign
     QTest::mouseClick(Form2->CheckBox1Caption, Qt::LeftButton);
     EXPECT_TRUE(Form2->CheckBox1->isChecked());
     EXPECT_EQ(convert(input), withOption);
+}
+
+// Off at start; from the next conversion on, the Act's rules; not saved in a
+// profile.
+TEST_F(OptionsWindowTest, TheOfficialRulesOptionCountsFromTheNextConversion) {
+    const QString input = QStringLiteral("София, ЖАБА, България");
+    EXPECT_TRUE(convert(input).startsWith("Sofiya, ZhABA, Balgariya\n"));
+    QTest::mouseClick(Form2->CheckBox2Caption, Qt::LeftButton);
+    EXPECT_TRUE(Form2->CheckBox2->isChecked());
+    EXPECT_EQ(Form2->rules(), velmora::Rules::Official);
+    EXPECT_TRUE(convert(input).startsWith("Sofia, ZHABA, Bulgaria\n"));
+
+    const QString fileName = folder.filePath(QStringLiteral("p.ini"));
+    saveAs(fileName);
+    EXPECT_FALSE(contents(fileName).contains("fficial"));
+
+    QTest::mouseClick(Form2->CheckBox2Caption, Qt::LeftButton);
+    EXPECT_FALSE(Form2->CheckBox2->isChecked());
+    EXPECT_TRUE(convert(input).startsWith("Sofiya, ZhABA, Balgariya\n"));
 }
 
 TEST_F(OptionsWindowTest, SaveWritesTheProfileAndConfirmsIt) {
@@ -234,8 +265,10 @@ TEST_F(OptionsWindowTest, SaveWritesTheProfileAndConfirmsIt) {
 }
 
 // Both dialogs start in "profiles" below the current folder where there is
-// one, else in the current folder, and never propose "profiles" as a name.
-TEST_F(OptionsWindowTest, DialogsStartInTheProfilesFolderOrElseInTheCurrentOne) {
+// one. Else "Отвори" starts in the ready profiles installed with the program
+// (where they are), and "Запази" in the current folder, never in the
+// installed one; neither proposes "profiles" as a name.
+TEST_F(OptionsWindowTest, DialogsStartInTheProfilesFolderOrElseWhereTheyCan) {
     const QString previous = QDir::currentPath();
     struct Restore {
         QString folder;
@@ -246,33 +279,56 @@ TEST_F(OptionsWindowTest, DialogsStartInTheProfilesFolderOrElseInTheCurrentOne) 
     // own spelling (short names on Windows).
     const QString current = QDir::currentPath();
     const QString profiles = current + QStringLiteral("/profiles");
+    // Beside the test program, as beside an installed one; made for the test
+    // where the build has none, and removed afterwards from the first folder
+    // that was made.
+    const QString ready = velmora::platform::readyProfilesFolder();
+    QString made;
+    for (QString path = ready; !QFileInfo(path).isDir(); path = QFileInfo(path).path()) {
+        made = path;
+    }
+    struct RemoveMade {
+        QString folder;
+        ~RemoveMade() {
+            if (!folder.isEmpty()) {
+                QDir(folder).removeRecursively();
+            }
+        }
+    } removeMade{made};
 
     struct Case {
         const char* name;
         void (*prepare)(const QString& profiles);
+        bool readyInstalled;
         bool startsInProfiles;
     };
     const Case cases[] = {
-        {"no profiles folder", [](const QString&) {}, false},
-        {"a file named profiles", [](const QString& path) { write(path, "x"); }, false},
-        {"a profiles folder",
-         [](const QString& path) {
-             QFile::remove(path);
-             QDir().mkdir(path);
-         },
-         true},
+        {"no profiles folder", [](const QString&) {}, false, false},
+        {"a file named profiles", [](const QString& path) { write(path, "x"); }, false, false},
+        {"no profiles folder, ready profiles installed", [](const QString&) {}, true, false},
+        {"a profiles folder", [](const QString& path) { QDir().mkdir(path); }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QFile::remove(profiles);
+        QDir(profiles).removeRecursively();
+        if (c.readyInstalled) {
+            ASSERT_TRUE(QDir().mkpath(ready));
+        } else if (!made.isEmpty()) {
+            QDir(made).removeRecursively();
+        } else {
+            continue; // the build holds them: they cannot be away
+        }
         c.prepare(profiles);
         recorder.fileDialogs.clear();
         saveAs(QString());
         openFrom(QString());
         ASSERT_EQ(recorder.fileDialogs.size(), 2);
-        const QString expected = c.startsInProfiles ? profiles : current;
-        EXPECT_EQ(recorder.fileDialogs[0].initialFolder, expected);
+        EXPECT_EQ(recorder.fileDialogs[0].initialFolder, c.startsInProfiles ? profiles : current);
         EXPECT_EQ(recorder.fileDialogs[0].proposedName, QString());
-        EXPECT_EQ(recorder.fileDialogs[1].initialFolder, expected);
+        EXPECT_EQ(recorder.fileDialogs[1].initialFolder, c.startsInProfiles ? profiles
+                                                         : c.readyInstalled ? QDir::cleanPath(ready)
+                                                                            : current);
         EXPECT_EQ(recorder.fileDialogs[1].proposedName, "pers_pro");
     }
 }
@@ -387,42 +443,30 @@ TEST_F(OptionsWindowTest, FailedSaveGoesToTheDefaultReportAndTheProgramGoesOn) {
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Information);
 }
 
-TEST_F(OptionsWindowTest, ValueThatAProfileCannotHoldIsRefusedNamingTheLetter) {
+TEST_F(OptionsWindowTest, LetterThatWindows1251LacksIsSavedInAUtf8Profile) {
+    const QString fileName = folder.filePath(QStringLiteral("old.ini"));
+    write(fileName, "[Mappings]\r\nEdit7Caps=Zh\r\n");
+    // Pasted rather than typed: a key event carries one UTF-16 unit.
+    field("Edit7Caps")->selectAll();
+    field("Edit7Caps")->insert(QStringLiteral("Ő🙂"));
+    saveAs(fileName);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Information);
+    EXPECT_TRUE(contents(fileName).startsWith("\xEF\xBB\xBF[Mappings]\r\nEdit7Caps=Ő🙂\r\n"));
+}
+
+TEST_F(OptionsWindowTest, ValueThatNoProfileCanHoldIsRefusedNamingTheCharacter) {
     const QString fileName = folder.filePath(QStringLiteral("old.ini"));
     const QByteArray old = "[Mappings]\r\nEdit7Caps=Zh\r\n";
     write(fileName, old);
-
-    struct Case {
-        const char* name;
-        const char* field;
-        QString value;
-        QString shown;
-    };
-    const Case cases[] = {
-        {"accented Latin letter", "Edit7Caps", QStringLiteral("Ő"), QStringLiteral("„Ő“")},
-        {"emoji", "Edit30Small", QStringLiteral("я🙂"), QStringLiteral("„🙂“")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        recorder.messages.clear();
-        const TMappingTable before = Form2->table();
-        // Pasted rather than typed: a key event carries one UTF-16 unit.
-        field(c.field)->selectAll();
-        field(c.field)->insert(c.value);
-        saveAs(fileName);
-        ASSERT_EQ(recorder.messages.size(), 1);
-        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
-        const QString& text = recorder.messages[0].text;
-        EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String(c.field))) << text.toStdString();
-        EXPECT_EQ(contents(fileName), old);
-        Form2->table() = before;
-        Form2->refreshFields();
-    }
     // A line break would split the value's line; it is named by its code.
     Form2->table().setValue(0, "A\nB");
     saveAs(fileName);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(recorder.messages.back().text.contains(QLatin1String("U+000A")))
+        << recorder.messages.back().text.toStdString();
+    EXPECT_TRUE(recorder.messages.back().text.contains(QLatin1String("Edit1Caps")))
         << recorder.messages.back().text.toStdString();
     EXPECT_EQ(contents(fileName), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.ini"});

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# velmora-convert -e windows-1251 against ICU's uconv with the Bulgarian BGN
+# transliterator, whole processes on the same 10 MB Windows-1251 text (words
+# of Debian's hunspell-bg in lines of ten): the best of three runs of each.
+# uconv gets -c: the transliterator writes letters that Windows-1251 lacks
+# (such as the breve of "ŭ"), and without it uconv stops at the first one.
+#   bench/cli_windows1251.sh [path/to/velmora-convert] [size in bytes]
+# Needs uconv (Debian package "icu-devtools") and hunspell-bg.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+convert="${1:-$root/build/bench/cli/velmora-convert}"
+size="${2:-10000000}"
+dictionary=/usr/share/hunspell/bg_BG.dic
+
+for need in "$convert" "$(command -v uconv || true)"; do
+    if [[ ! -x "$need" ]]; then
+        echo "missing: ${need:-uconv} (velmora-convert build, or Debian package icu-devtools)" >&2
+        exit 1
+    fi
+done
+[[ -f $dictionary ]] || {
+    echo "missing $dictionary: apt-get install hunspell-bg" >&2
+    exit 1
+}
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The dictionary's words without their affix flags, shuffled the same way
+# every time, ten to a line, repeated up to the size. The few words with a
+# letter that Windows-1251 lacks (such as "ѝ") lose it.
+tail -n +2 "$dictionary" | cut -d/ -f1 | tr -d '\r' |
+    shuf --random-source=<(yes) | paste -d' ' - - - - - - - - - - >"$work/words.txt"
+iconv -c -f UTF-8 -t CP1251 "$work/words.txt" >"$work/words-1251.txt" || true
+set +o pipefail
+while :; do cat "$work/words-1251.txt"; done | head -c "$size" >"$work/text.txt"
+set -o pipefail
+[[ $(stat -c %s "$work/text.txt") -eq $size ]] || {
+    echo "could not make $size bytes of text" >&2
+    exit 1
+}
+set -o pipefail
+
+# best <command...>: the shortest wall time of three runs, in seconds.
+best() {
+    local fastest=""
+    for _ in 1 2 3; do
+        local start end
+        start="$(date +%s%N)"
+        "$@" >/dev/null
+        end="$(date +%s%N)"
+        local ns=$((end - start))
+        if [[ -z $fastest ]] || ((ns < fastest)); then
+            fastest=$ns
+        fi
+    done
+    awk -v ns="$fastest" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+ours="$(best "$convert" -e windows-1251 "$work/text.txt")"
+theirs="$(best uconv -c -f cp1251 -t cp1251 -x Bulgarian-Latin/BGN "$work/text.txt")"
+echo "input: $((size / 1000000)) MB of Windows-1251 Bulgarian text"
+awk -v o="$ours" -v t="$theirs" -v s="$size" 'BEGIN {
+    printf "%-52s %7.3f s %7.1f MB/s\n", "velmora-convert -e windows-1251", o, s / o / 1e6
+    printf "%-52s %7.3f s %7.1f MB/s\n", "uconv -c -f cp1251 -t cp1251 -x Bulgarian-Latin/BGN", t, s / t / 1e6
+    printf "velmora-convert is %.0fx faster (goal: at least 20x)\n", t / o
+}'

@@ -1,0 +1,310 @@
+#include "core/OfficialRules.h"
+
+#include "core/Utf8.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace velmora {
+
+namespace official {
+
+char32_t capitalOf(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
+        return c - 0x20;
+    }
+    if (c == 0xFF) {
+        return 0x178; // Ÿ
+    }
+    // Latin Extended-A pairs its letters, the capital first or second; ı, ĸ,
+    // ŉ and ſ stand outside the pairs. ǎ..ǜ are pairs of Latin Extended-B.
+    const bool smallIsOdd =
+        (c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool smallIsEven =
+        (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E) || (c >= 0x1CD && c <= 0x1DC);
+    if ((smallIsOdd && c % 2 == 1) || (smallIsEven && c % 2 == 0)) {
+        return c - 1;
+    }
+    return c;
+}
+
+std::string withCapitals(std::string_view value) {
+    std::u32string units = utf8::decodeEscaped(value);
+    std::transform(units.begin(), units.end(), units.begin(), capitalOf);
+    std::string result;
+    utf8::appendEscaped(units, result);
+    return result;
+}
+
+} // namespace official
+
+namespace {
+
+// Places in U+0400..U+047F of the letters the rules name.
+constexpr unsigned kSmallI = 0x38;    // и
+constexpr unsigned kCapitalI = 0x18;  // И
+constexpr unsigned kSmallYa = 0x4F;   // я
+constexpr unsigned kCapitalYa = 0x2F; // Я
+constexpr unsigned kSmallA = 0x30;    // а
+constexpr unsigned kCapitalA = 0x10;  // А
+constexpr unsigned kSmallHard = 0x4A; // ъ
+constexpr unsigned kSmallU = 0x43;    // у
+constexpr unsigned kCapitalU = 0x23;  // У
+
+// The longest image that one 8-byte store writes, its length in the last byte.
+constexpr std::size_t kShortImage = 7;
+
+constexpr std::string_view kState = "България";
+constexpr std::string_view kStateCapitals = "БЪЛГАРИЯ";
+// The byte after which the state's second letter ends.
+constexpr std::size_t kStateSecondLetterEnd = 4;
+
+bool isAsciiLetter(unsigned char b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+// A character of U+0400..U+047F: lead byte 0xD0 or 0xD1 and a continuation.
+bool isCyrillicLetter(const unsigned char* p, const unsigned char* end) {
+    return (p[0] & 0xFE) == 0xD0 && p + 1 < end && (p[1] & 0xC0) == 0x80;
+}
+
+unsigned cyrillicPlace(const unsigned char* p) {
+    return ((p[0] & 1u) << 6) | (p[1] & 0x3Fu);
+}
+
+bool isCyrillicCapital(unsigned place) {
+    return place < 0x30 || (place >= 0x60 && place % 2 == 0);
+}
+
+// One word as the rules see it.
+struct Word {
+    const unsigned char* end = nullptr;
+    std::size_t letters = 0;
+    bool capitals = true; // every letter so far a capital
+    bool finalIa = false; // ends in "ия"
+    bool state = false;   // "България" or "БЪЛГАРИЯ"
+
+    bool allCapitals() const { return letters >= 2 && capitals; }
+};
+
+// What the last two letters and the bytes of a word (ending at end) say.
+void finishWord(Word& word, int last, int beforeLast, const unsigned char* start,
+                const unsigned char* end) {
+    word.end = end;
+    word.finalIa = (beforeLast == int(0x100 + kSmallI) || beforeLast == int(0x100 + kCapitalI)) &&
+                   (last == int(0x100 + kSmallYa) || last == int(0x100 + kCapitalYa));
+    const std::string_view bytes(reinterpret_cast<const char*>(start), std::size_t(end - start));
+    word.state = bytes == kState || bytes == kStateCapitals;
+}
+
+// The letter at p: its code (the byte of an ASCII letter, 0x100 + its place
+// for U+0400..U+047F) and its length, or length 0 for no letter.
+struct Letter {
+    int code = 0;
+    int length = 0;
+    bool capital = false;
+};
+
+Letter letterAt(const unsigned char* p, const unsigned char* end) {
+    if (isAsciiLetter(*p)) {
+        return {*p, 1, *p <= 'Z'};
+    }
+    if (isCyrillicLetter(p, end)) {
+        const unsigned place = cyrillicPlace(p);
+        return {int(0x100 + place), 2, isCyrillicCapital(place)};
+    }
+    return {};
+}
+
+// The word that starts at p, a letter.
+Word scanWord(const unsigned char* p, const unsigned char* end) {
+    Word word;
+    const unsigned char* const start = p;
+    int last = -1;
+    int beforeLast = -1;
+    for (Letter letter; p < end && (letter = letterAt(p, end)).length > 0; p += letter.length) {
+        word.capitals = word.capitals && letter.capital;
+        ++word.letters;
+        beforeLast = last;
+        last = letter.code;
+    }
+    finishWord(word, last, beforeLast, start, p);
+    return word;
+}
+
+// The end of the run of non-letters that starts at p.
+const unsigned char* gapEnd(const unsigned char* p, const unsigned char* end) {
+    while (p < end && !isAsciiLetter(*p) && !isCyrillicLetter(p, end)) {
+        ++p;
+    }
+    return p;
+}
+
+// The place whose value a letter takes under the rules: "я" at the end of an
+// "ия" word takes "а"'s, the state's "ъ" takes "у"'s.
+unsigned placeTaken(unsigned place, const Word& word, const unsigned char* letterEnd,
+                    const unsigned char* wordStart) {
+    if (word.finalIa && letterEnd == word.end) {
+        return place == kSmallYa ? kSmallA : kCapitalA;
+    }
+    if (word.state && letterEnd == wordStart + kStateSecondLetterEnd) {
+        return place == kSmallHard ? kSmallU : kCapitalU;
+    }
+    return place;
+}
+
+std::uint64_t unitOf(std::string_view image) {
+    unsigned char entry[8] = {};
+    std::memcpy(entry, image.data(), image.size());
+    entry[7] = static_cast<unsigned char>(image.size());
+    std::uint64_t unit;
+    std::memcpy(&unit, entry, 8);
+    return unit;
+}
+
+// Writes a unit's image at w by one 8-byte store; returns the next w.
+char* put(char* w, std::uint64_t unit) {
+    std::memcpy(w, &unit, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        return w + (unit >> 56);
+    } else {
+        return w + (unit & 0xFF);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const Converter::OfficialPlan>
+Converter::OfficialPlan::compile(const Converter& plain, const TMappingTable& table) {
+    TMappingTable capitalTable = table;
+    for (std::size_t i = 0; i < capitalTable.size(); ++i) {
+        capitalTable.setValue(i, official::withCapitals(table[i].Value));
+    }
+    auto plan = std::make_shared<OfficialPlan>(OfficialPlan{plain, Converter(capitalTable)});
+    plan->fast = plain.convertsPerCharacter() && plan->capitals.convertsPerCharacter();
+    for (std::size_t place = 0; plan->fast && place < 128; ++place) {
+        std::string letter;
+        utf8::append(char32_t(0x400 + place), letter);
+        // Character by character, a letter's conversion is its image.
+        const std::string image = plain.convert(letter);
+        const std::string capitalImage = plan->capitals.convert(letter);
+        plan->fast = image.size() <= kShortImage && capitalImage.size() <= kShortImage;
+        if (plan->fast) {
+            plan->plainUnits[place] = unitOf(image);
+            plan->capitalUnits[place] = unitOf(capitalImage);
+        }
+    }
+    return plan;
+}
+
+std::size_t Converter::OfficialPlan::safePrefix(std::string_view text) {
+    // An ASCII byte is a character of its own; after one that is no letter,
+    // a new word (or more of a gap) begins, whatever follows.
+    for (std::size_t i = text.size(); i-- > 0;) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80 && !isAsciiLetter(b)) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+void Converter::OfficialPlan::convert(std::string_view text, std::string& out) const {
+    if (fast) {
+        convertFast(text, out);
+    } else {
+        convertByWords(text, out);
+    }
+}
+
+void Converter::OfficialPlan::convertFast(std::string_view text, std::string& out) const {
+    const unsigned char* p = utf8::bytesOf(text);
+    const unsigned char* const end = p + text.size();
+    // The plain converter's bound holds any conversion by images of at most
+    // seven bytes, the reach of the last store included; the capitals have
+    // the same lengths.
+    const std::size_t written = out.size();
+    out.resize(written + plain.outputSizeHint(text.size()));
+    char* w = out.data() + written;
+    while (p < end) {
+        const unsigned char* const gapStart = p;
+        p = gapEnd(p, end);
+        std::memcpy(w, gapStart, std::size_t(p - gapStart));
+        w += p - gapStart;
+        if (p == end) {
+            break;
+        }
+        // The word is written as it is read, by the plain images; the rare
+        // word that the rules concern is put right at its end.
+        const unsigned char* const wordStart = p;
+        char* const wordOut = w;
+        char* lastOut = w;
+        Word word;
+        int last = -1;
+        int beforeLast = -1;
+        for (Letter letter; p < end && (letter = letterAt(p, end)).length > 0; p += letter.length) {
+            lastOut = w;
+            if (letter.length == 1) {
+                *w++ = char(*p); // ASCII letters are no keys
+            } else {
+                w = put(w, plainUnits[std::size_t(letter.code - 0x100)]);
+            }
+            word.capitals = word.capitals && letter.capital;
+            ++word.letters;
+            beforeLast = last;
+            last = letter.code;
+        }
+        finishWord(word, last, beforeLast, wordStart, p);
+        if (word.allCapitals() || word.state) {
+            const auto& units = word.allCapitals() ? capitalUnits : plainUnits;
+            w = wordOut;
+            for (const unsigned char* q = wordStart; q < p;) {
+                if (*q < 0x80) {
+                    *w++ = char(*q++);
+                    continue;
+                }
+                const unsigned place = cyrillicPlace(q);
+                q += 2;
+                w = put(w, units[placeTaken(place, word, q, wordStart)]);
+            }
+        } else if (word.finalIa) {
+            w = put(lastOut, plainUnits[last == int(0x100 + kSmallYa) ? kSmallA : kCapitalA]);
+        }
+    }
+    out.resize(std::size_t(w - out.data()));
+}
+
+void Converter::OfficialPlan::convertByWords(std::string_view text, std::string& out) const {
+    const unsigned char* const begin = utf8::bytesOf(text);
+    const unsigned char* const end = begin + text.size();
+    std::string taken;
+    for (const unsigned char* p = begin; p < end;) {
+        const unsigned char* const gapStart = p;
+        p = gapEnd(p, end);
+        out.append(text.data() + (gapStart - begin), std::size_t(p - gapStart));
+        if (p == end) {
+            break;
+        }
+        const unsigned char* const wordStart = p;
+        const Word word = scanWord(p, end);
+        taken.assign(text.data() + (wordStart - begin), std::size_t(word.end - wordStart));
+        if (word.finalIa || word.state) {
+            // Both places are two-byte letters of U+0400..U+047F.
+            for (const unsigned char* q = wordStart; q < word.end;) {
+                if (*q < 0x80) {
+                    ++q;
+                    continue;
+                }
+                const unsigned place = placeTaken(cyrillicPlace(q), word, q + 2, wordStart);
+                char* letter = taken.data() + (q - wordStart);
+                utf8::encode(char32_t(0x400 + place), letter);
+                q += 2;
+            }
+        }
+        (word.allCapitals() ? capitals : plain).convertAppend(taken, out);
+        p = word.end;
+    }
+}
+
+} // namespace velmora

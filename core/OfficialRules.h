@@ -1,0 +1,56 @@
+// The official rules of the engine (see Rules::Official in core/Engine.h):
+// the word model, the capitals, and the compiled form a Converter holds.
+#pragma once
+
+#include "core/Engine.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+namespace official {
+
+// The capital that an all-capital word writes for a small Latin letter; any
+// other character as it is.
+char32_t capitalOf(char32_t c);
+
+// A value with its small Latin letters as capitals; bytes that are not UTF-8
+// stay as they are.
+std::string withCapitals(std::string_view value);
+
+} // namespace official
+
+struct Converter::OfficialPlan {
+    // Two converters of the table: as it is, and with every value written in
+    // capitals, for the all-capital words. A value's capitals are those of its
+    // conversion: capitals change no key (keys are Cyrillic), so every value
+    // that takes part comes out the same, only in capitals; and no capital
+    // changes a character's length in UTF-8.
+    Converter plain;
+    Converter capitals;
+
+    // Where both convert character by character and every image is at most
+    // seven bytes, the fast path writes a key character by one 8-byte store:
+    // its image, with the length in the last byte (as the substitution's own
+    // fast pass does). Indexed by the character's place in U+0400..U+047F.
+    bool fast = false;
+    std::array<std::uint64_t, 128> plainUnits{};
+    std::array<std::uint64_t, 128> capitalUnits{};
+
+    static std::shared_ptr<const OfficialPlan> compile(const Converter& plain,
+                                                       const TMappingTable& table);
+    static std::size_t safePrefix(std::string_view text);
+
+    void convert(std::string_view text, std::string& out) const;
+
+private:
+    void convertFast(std::string_view text, std::string& out) const;
+    void convertByWords(std::string_view text, std::string& out) const;
+};
+
+} // namespace velmora
