@@ -12,7 +12,7 @@ endif()
 
 foreach(program velmora velmora-convert)
     if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        install(TARGETS ${program} RUNTIME DESTINATION ${VELMORA_PROGRAMS_INSTALL_DIR})
     endif()
 endforeach()
 

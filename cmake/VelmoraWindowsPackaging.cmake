@@ -4,11 +4,12 @@
 # Both hold one folder laid out as Qt's own deployment tool lays it out: the
 # two programs, the Qt DLLs velmora.exe needs with their plugins in
 # platforms/ and styles/, the MinGW C++ runtime that Qt and velmora.exe
-# share, the ready profiles and a short read-me. Qt stays in DLLs of its own
+# share, the ready profiles (installed from the top CMakeLists.txt) and a
+# short read-me. Qt stays in DLLs of its own
 # so that users can replace it, as its licence (LGPL) asks.
 foreach(program velmora velmora-convert)
     if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION .)
+        install(TARGETS ${program} RUNTIME DESTINATION ${VELMORA_PROGRAMS_INSTALL_DIR})
     endif()
 endforeach()
 
@@ -25,10 +26,6 @@ if(TARGET velmora)
         endif()
         install(FILES ${path} DESTINATION .)
     endforeach()
-endif()
-
-if(EXISTS ${PROJECT_SOURCE_DIR}/profiles)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/profiles/ DESTINATION profiles)
 endif()
 
 # The read-me in Bulgarian and English: UTF-8 with a byte-order mark and

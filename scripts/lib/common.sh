@@ -7,6 +7,7 @@ export VELMORA_ROOT
 
 # Packages every build needs.
 VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev
+    clang-format
     fonts-dejavu-core fonts-liberation2
     # The packaging tests: the Debian package, desktop entry, metadata, manual
     # page and the Windows resource script.
@@ -39,4 +40,25 @@ configure_and_build() {
     shift
     cmake -S "$VELMORA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
+}
+
+# Fails when a tracked C++ file is not as the repository's .clang-format
+# lays it out (Debian's clang-format); names the files.
+check_format() {
+    local files=()
+    mapfile -t files < <(cd "$VELMORA_ROOT" && git ls-files '*.cpp' '*.h' 2>/dev/null ||
+        find core profile platform ui app cli tests bench -name '*.cpp' -o -name '*.h')
+    local unformatted=()
+    local file
+    for file in "${files[@]}"; do
+        if ! clang-format --dry-run -Werror "$VELMORA_ROOT/$file" >/dev/null 2>&1; then
+            unformatted+=("$file")
+        fi
+    done
+    if ((${#unformatted[@]} > 0)); then
+        echo "Not formatted as .clang-format says (run clang-format -i on them):" >&2
+        printf '  %s\n' "${unformatted[@]}" >&2
+        return 1
+    fi
+    echo "${#files[@]} C++ files formatted as .clang-format says"
 }
