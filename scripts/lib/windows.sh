@@ -56,3 +56,13 @@ configure_and_build_windows() {
         -DVELMORA_QT_WINDOWS="$qt" -DQT_WINDOWS_BIN_DIR="$qt/bin" -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@"
 }
+
+# WINEPATH for programs of the Windows build run in place: the MinGW runtime
+# and the Qt DLLs.
+windows_runtime_path() {
+    local compiler=x86_64-w64-mingw32-g++-posix
+    local stdcxx winpthread
+    stdcxx="$(dirname "$("$compiler" -print-file-name=libstdc++-6.dll)")"
+    winpthread="$(dirname "$("$compiler" -print-file-name=libwinpthread-1.dll)")"
+    echo "Z:$stdcxx;Z:$winpthread;Z:$(qt_windows_prefix)/bin"
+}
