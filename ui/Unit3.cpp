@@ -107,13 +107,14 @@ void TForm3::createControls() {
     Label5 = platform::makeLabel(this, "Label5", kWebsiteHost, {216, 200, 88, 13});
     makeLink(Label5);
 
-    // The greeting and the signature end at the window's right edge: the
-    // signature is the longest text the window draws in its largest font.
+    // The greeting and the signature end near the window's right edge: the
+    // signature is the longest text the window draws in its largest font,
+    // with room for the wider fonts that stand in for Tahoma on some systems.
     Label6 = platform::makeLabel(this, "Label6", QStringLiteral("Поздрави и успешна работа:"),
-                                 {206, 232, 146, 13});
+                                 {196, 232, 146, 13});
 
     Label7 = platform::makeLabel(this, "Label7", QStringLiteral("екипът на Velmora"),
-                                 {358, 232, 124, 16});
+                                 {348, 232, 132, 16});
     platform::setFontStyle(Label7, {.pixelHeight = 13, .bold = true, .italic = true});
     platform::setTextColour(Label7, QColor(0x80, 0x00, 0x00));
 }

@@ -40,8 +40,8 @@ TEST_F(AboutWindowTest, WindowLayoutAndTexts) {
         {"Label3", {0, 184, 481, 13}, VELMORA_SUPPORT_EMAIL},
         {"Label4", {160, 200, 49, 13}, "Уеб сайт:"},
         {"Label5", {216, 200, 88, 13}, VELMORA_WEBSITE_HOST},
-        {"Label6", {206, 232, 146, 13}, "Поздрави и успешна работа:"},
-        {"Label7", {358, 232, 124, 16}, "екипът на Velmora"},
+        {"Label6", {196, 232, 146, 13}, "Поздрави и успешна работа:"},
+        {"Label7", {348, 232, 132, 16}, "екипът на Velmora"},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
