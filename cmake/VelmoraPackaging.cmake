@@ -5,16 +5,16 @@
 # resources/CMakeLists.txt.
 include(GNUInstallDirs)
 
-if(WIN32)
-    include(VelmoraWindowsPackaging)
-    return()
-endif()
-
 foreach(program velmora velmora-convert)
     if(TARGET ${program})
         install(TARGETS ${program} RUNTIME DESTINATION ${VELMORA_PROGRAMS_INSTALL_DIR})
     endif()
 endforeach()
+
+if(WIN32)
+    include(VelmoraWindowsPackaging)
+    return()
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)

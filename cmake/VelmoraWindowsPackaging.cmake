@@ -2,17 +2,11 @@
 #   cpack -G ZIP   ->  Velmora-<version>-win64.zip, the portable folder
 #   cpack -G NSIS  ->  Velmora-<version>-win64.exe, the installer
 # Both hold one folder laid out as Qt's own deployment tool lays it out: the
-# two programs, the Qt DLLs velmora.exe needs with their plugins in
-# platforms/ and styles/, the MinGW C++ runtime that Qt and velmora.exe
-# share, the ready profiles (installed from the top CMakeLists.txt) and a
-# short read-me. Qt stays in DLLs of its own
-# so that users can replace it, as its licence (LGPL) asks.
-foreach(program velmora velmora-convert)
-    if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${VELMORA_PROGRAMS_INSTALL_DIR})
-    endif()
-endforeach()
-
+# two programs and the ready profiles (installed where every system's are),
+# the Qt DLLs velmora.exe needs with their plugins in platforms/ and styles/,
+# the MinGW C++ runtime that Qt and velmora.exe share, and a short read-me.
+# Qt stays in DLLs of its own so that users can replace it, as its licence
+# (LGPL) asks.
 if(TARGET velmora)
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
             DESTINATION .)
