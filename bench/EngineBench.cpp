@@ -7,10 +7,10 @@
 // Every rate counts the bytes of the same UTF-8 input text, so the rates
 // compare directly. After the run the ratios are printed.
 //
-// The text is made of the words of the Bulgarian hunspell dictionary
-// (Debian's hunspell-bg) in random sentences; without it, of random words.
+// The text is bench/BulgarianText.h's, as bench_engine_rate's (which runs in the
+// Windows build too).
 
-#include "core/Cp1251.h"
+#include "bench/BulgarianText.h"
 #include "core/Engine.h"
 #include "core/MappingTable.h"
 #include "tests/core/ReferenceEngine.h"
@@ -18,19 +18,13 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
-#include <unicode/ustring.h>
 #include <vector>
 
 namespace {
@@ -38,111 +32,9 @@ namespace {
 using velmora::Converter;
 using velmora::TMappingTable;
 
-// The text's size: 8 MiB unless VELMORA_BENCH_MIB says otherwise.
-std::size_t textSize() {
-    const char* mib = std::getenv("VELMORA_BENCH_MIB");
-    const long value = mib != nullptr ? std::strtol(mib, nullptr, 10) : 0;
-    return std::size_t(value > 0 ? value : 8) << 20;
-}
-const char* const kDictionary = "/usr/share/hunspell/bg_BG.dic";
-const char* const kAffixes = "/usr/share/hunspell/bg_BG.aff";
-
-std::string readFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-}
-
-bool isValidUtf8(const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, text.data(), int32_t(text.size()), &status);
-    return status != U_INVALID_CHAR_FOUND;
-}
-
-// The dictionary's words, in UTF-8. The affix file names the encoding
-// (SET UTF-8 in current packages; older ones used Windows-1251).
-std::vector<std::string> dictionaryWords() {
-    std::string dictionary = readFile(kDictionary);
-    if (dictionary.empty()) {
-        return {};
-    }
-    const std::string affixes = readFile(kAffixes);
-    const bool utf8 = affixes.find("SET UTF-8") != std::string::npos ||
-                      (affixes.find("SET ") == std::string::npos && isValidUtf8(dictionary));
-    if (!utf8) {
-        dictionary = velmora::cp1251ToUtf8(dictionary);
-    }
-    std::vector<std::string> words;
-    std::istringstream lines(dictionary);
-    std::string line;
-    std::getline(lines, line); // the word count
-    while (std::getline(lines, line)) {
-        line = line.substr(0, line.find_first_of("/\t\r "));
-        if (!line.empty()) {
-            words.push_back(line);
-        }
-    }
-    return words;
-}
-
-std::vector<std::string> randomWords(std::mt19937& random) {
-    const TMappingTable table;
-    std::vector<std::string> words(20000);
-    for (auto& word : words) {
-        for (std::size_t n = 2 + random() % 9; n > 0; --n) {
-            word += table[30 + random() % 30].Key; // the small letters
-        }
-    }
-    return words;
-}
-
-// A capital for a small Cyrillic letter at the start of a word.
-void capitalize(std::string& word) {
-    auto* b = reinterpret_cast<unsigned char*>(word.data());
-    if (word.size() >= 2 && b[0] == 0xD0 && b[1] >= 0xB0) {
-        b[1] -= 0x20; // а..п
-    } else if (word.size() >= 2 && b[0] == 0xD1 && b[1] >= 0x80 && b[1] <= 0x8F) {
-        b[0] = 0xD0; // р..я
-        b[1] += 0x20;
-    }
-}
-
-struct Corpus {
-    std::string text;
-    std::string source;
-};
-
-const Corpus& corpus() {
-    static const Corpus corpus = [] {
-        std::mt19937 random(1251);
-        Corpus result;
-        std::vector<std::string> words = dictionaryWords();
-        result.source = words.empty() ? "random words (no " + std::string(kDictionary) + ")"
-                                      : std::to_string(words.size()) + " words of " + kDictionary;
-        if (words.empty()) {
-            words = randomWords(random);
-        }
-        std::string& text = result.text;
-        const std::size_t size = textSize();
-        text.reserve(size + 256);
-        while (text.size() < size) {
-            const std::size_t count = 4 + random() % 11;
-            for (std::size_t i = 0; i < count; ++i) {
-                std::string word = words[random() % words.size()];
-                if (i == 0) {
-                    capitalize(word);
-                }
-                text += word;
-                if (i + 1 < count) {
-                    text += random() % 10 == 0 ? ", " : " ";
-                }
-            }
-            static const char* const kEnds[] = {". ", ". ", ". ", "? ", "! ", ".\n"};
-            text += kEnds[random() % std::size(kEnds)];
-        }
-        return result;
-    }();
-    return corpus;
+const velmora::bench::BulgarianText& corpus() {
+    static const auto text = velmora::bench::makeBulgarianText(velmora::bench::benchTextSize());
+    return text;
 }
 
 void setRate(benchmark::State& state) {
@@ -343,7 +235,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const Corpus& text = corpus();
+    const auto& text = corpus();
     std::printf("Text: %.1f MiB of UTF-8 in %zu lines, from %s\n",
                 double(text.text.size()) / (1 << 20), lines(text.text).size(), text.source.c_str());
     const std::string sample = text.text.substr(0, text.text.rfind(' ', 160));
