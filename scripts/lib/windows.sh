@@ -45,16 +45,22 @@ QT_QPA_FONTDIR Z:${fonts//\//\\}
 ENV
 }
 
-# configure_windows <build dir> <cmake options...>: cross-configures and builds.
+# configure_and_build_windows <build dir> <cmake options...>: cross-configures
+# and builds, with the Qt for Windows unless the desktop program is off.
 configure_and_build_windows() {
     local dir="$1"
     shift
-    local qt
-    qt="$(ensure_qt_windows)"
+    local qtOptions=()
+    # Without the desktop program nothing needs Qt (nor its long first build).
+    if [[ " $* " != *" -DVELMORA_BUILD_GUI=OFF "* ]]; then
+        local qt
+        qt="$(ensure_qt_windows)"
+        qtOptions=(-DVELMORA_QT_WINDOWS="$qt" -DQT_WINDOWS_BIN_DIR="$qt/bin" -DQT_HOST_PATH=/usr
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    fi
     configure_and_build "$dir" \
         -DCMAKE_TOOLCHAIN_FILE="$VELMORA_ROOT/cmake/mingw-w64-x86_64.cmake" \
-        -DVELMORA_QT_WINDOWS="$qt" -DQT_WINDOWS_BIN_DIR="$qt/bin" -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@"
+        "${qtOptions[@]}" "$@"
 }
 
 # WINEPATH for programs of the Windows build run in place: the MinGW runtime
