@@ -5,7 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/qt-windows.sh"
 # MinGW-w64 with the posix thread model, Wine to run what it builds, NSIS
 # for the installer, and what the Qt build and the package checks use.
 VELMORA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-    binutils-mingw-w64-x86-64 wine64 wine fonts-wine nsis zip unzip python3-pefile
+    binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine nsis zip unzip python3-pefile
     dpkg-dev perl)
 
 VELMORA_WINDOWS_BUILD="$VELMORA_ROOT/build/windows"
