@@ -97,7 +97,7 @@ ensure_qt_windows() {
     log="$work/build.log"
     mkdir -p "$work"
     echo "Qt for Windows: building Qt $version from Debian's source into $prefix" >&2
-    echo "Qt for Windows: once per machine, about 30 minutes on 2 cores; log: $log" >&2
+    echo "Qt for Windows: once per machine, about 20 minutes on 2 idle cores; log: $log" >&2
 
     local src
     src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
