@@ -3,6 +3,8 @@
 #include "cli/FdOutputBuf.h"
 
 #include <iostream>
+#include <streambuf>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -40,6 +42,47 @@ std::vector<std::string> arguments(int argc, char** argv) {
 #endif
 }
 
+#ifdef _WIN32
+// The messages are UTF-8. A console shows text in a code page of its own, so
+// there each whole line goes through the wide console call; redirected to a
+// file or a pipe, standard error gets the UTF-8 bytes as everywhere else.
+class ConsoleErrorBuf : public std::streambuf {
+public:
+    explicit ConsoleErrorBuf(HANDLE console) : m_console(console) {}
+    ~ConsoleErrorBuf() override { sync(); }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            m_line += traits_type::to_char_type(ch);
+            if (ch == '\n') {
+                sync();
+            }
+        }
+        return traits_type::not_eof(ch);
+    }
+
+    int sync() override {
+        if (m_line.empty()) {
+            return 0;
+        }
+        const int size = MultiByteToWideChar(CP_UTF8, 0, m_line.data(),
+                                             static_cast<int>(m_line.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(size), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, m_line.data(), static_cast<int>(m_line.size()), wide.data(),
+                            size);
+        DWORD written = 0;
+        WriteConsoleW(m_console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        m_line.clear();
+        return 0;
+    }
+
+private:
+    HANDLE m_console;
+    std::string m_line;
+};
+#endif
+
 } // namespace
 
 // Reads and writes file descriptors 0 and 1 directly: no iostream buffering
@@ -56,5 +99,14 @@ int main(int argc, char** argv) {
     velmora::FdOutputBuf outBuffer(1);
     std::istream in(&inBuffer);
     std::ostream out(&outBuffer);
+#ifdef _WIN32
+    const HANDLE errorHandle = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD consoleMode = 0;
+    if (GetConsoleMode(errorHandle, &consoleMode)) {
+        ConsoleErrorBuf consoleBuffer(errorHandle);
+        std::ostream console(&consoleBuffer);
+        return velmora::runConvertCommand(arguments(argc, argv), in, out, console);
+    }
+#endif
     return velmora::runConvertCommand(arguments(argc, argv), in, out, std::cerr);
 }
