@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
 #include <filesystem>
@@ -48,13 +49,22 @@ std::filesystem::path toPath(const QString& fileName) {
 // as "profiles", so only existing folders are handed on.
 enum class Purpose { Save, Open };
 
+// Started in its own folder (as the Windows Start-menu shortcut starts it),
+// the program's "profiles" is the installed ready profiles: saving starts in
+// the user's documents instead.
 QString profilesFolder(Purpose purpose) {
     const QDir current = QDir::current();
     const QString profiles = current.filePath(QStringLiteral("profiles"));
+    const QString ready = platform::readyProfilesFolder();
     if (QFileInfo(profiles).isDir()) {
+        const QString canonical = QFileInfo(profiles).canonicalFilePath();
+        if (purpose == Purpose::Save && canonical == QFileInfo(ready).canonicalFilePath()) {
+            const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        }
         return profiles;
     }
-    const QString ready = platform::readyProfilesFolder();
     return purpose == Purpose::Open && QFileInfo(ready).isDir() ? ready : current.path();
 }
 

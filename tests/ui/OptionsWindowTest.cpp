@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <vector>
@@ -331,6 +332,35 @@ TEST_F(OptionsWindowTest, DialogsStartInTheProfilesFolderOrElseWhereTheyCan) {
                                                                             : current);
         EXPECT_EQ(recorder.fileDialogs[1].proposedName, "pers_pro");
     }
+}
+
+// Started in its own folder, as the Windows shortcut starts it, the program
+// finds the installed ready profiles as its "profiles": they open from
+// there, but nobody can save there, so saving starts in the documents.
+TEST_F(OptionsWindowTest, SavingNeverStartsInTheInstalledReadyProfiles) {
+    const QString ready = velmora::platform::readyProfilesFolder();
+    ASSERT_EQ(QFileInfo(ready).fileName(), "profiles");
+    // Made for the test where the build has none, and removed afterwards
+    // from the first folder that was made.
+    QString made;
+    for (QString path = ready; !QFileInfo(path).isDir(); path = QFileInfo(path).path()) {
+        made = path;
+    }
+    ASSERT_TRUE(QDir().mkpath(ready));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(ready).path()));
+    saveAs(QString());
+    openFrom(QString());
+    QDir::setCurrent(previous);
+    if (!made.isEmpty()) {
+        QDir(made).removeRecursively();
+    }
+    ASSERT_EQ(recorder.fileDialogs.size(), 2);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(recorder.fileDialogs[0].initialFolder,
+              QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    EXPECT_EQ(QFileInfo(recorder.fileDialogs[1].initialFolder).canonicalFilePath(),
+              QFileInfo(ready).canonicalFilePath());
 }
 
 TEST_F(OptionsWindowTest, CancellingEitherDialogChangesNothing) {
