@@ -1,10 +1,13 @@
 #include "cli/ConvertCommand.h"
 #include "cli/FdInputBuf.h"
 #include "cli/FdOutputBuf.h"
+#include "core/Utf8.h"
 
+#include <cwchar>
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -28,12 +31,11 @@ std::vector<std::string> arguments(int argc, char** argv) {
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> result;
     for (int i = 1; wide && i < count; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-        if (size > 1) {
-            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), size, nullptr, nullptr);
-        }
-        result.push_back(std::move(utf8));
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(wide[i]),
+                                        std::wcslen(wide[i]));
+        std::string text(units.size() * 3, '\0');
+        text.resize(std::size_t(velmora::utf8::fromUtf16(units, text.data()) - text.data()));
+        result.push_back(std::move(text));
     }
     LocalFree(wide);
     return result;

@@ -15,18 +15,6 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(${VELMORA_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     set(VELMORA_TESTS_ONE_PROCESS ON)
-    # Wine finds the C++ runtime's DLLs (and Qt's, given by the caller)
-    # through WINEPATH.
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-                    OUTPUT_VARIABLE velmora_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
-                    OUTPUT_VARIABLE velmora_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(velmora_libstdcxx_dir ${velmora_libstdcxx} DIRECTORY)
-    get_filename_component(velmora_winpthread_dir ${velmora_winpthread} DIRECTORY)
-    set(VELMORA_WINEPATH "Z:${velmora_libstdcxx_dir};Z:${velmora_winpthread_dir}")
-    if(DEFINED QT_WINDOWS_BIN_DIR)
-        string(APPEND VELMORA_WINEPATH ";Z:${QT_WINDOWS_BIN_DIR}")
-    endif()
 else()
     find_package(GTest REQUIRED)
     set(VELMORA_TESTS_ONE_PROCESS OFF)

@@ -12,14 +12,7 @@ if(TARGET velmora)
             DESTINATION .)
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
     install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
-    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-            message(FATAL_ERROR "The compiler does not know where ${dll} is")
-        endif()
-        install(FILES ${path} DESTINATION .)
-    endforeach()
+    install(FILES ${VELMORA_MINGW_RUNTIME_DLLS} DESTINATION .)
 endif()
 
 # The read-me in Bulgarian and English: UTF-8 with a byte-order mark and

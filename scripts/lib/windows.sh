@@ -28,10 +28,9 @@ start_wine() {
     trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
     # Wine hands a program no variable whose name starts with QT_: they go
     # into the prefix's environment instead. QtTest writes to the debugger
-    # channel when no console is attached; the offscreen platform needs a
-    # font folder.
-    # The offscreen platform reads one font folder: the stand-ins for the
-    # Windows fonts that the windows name (see designFont), as on Linux.
+    # channel when no console is attached; the offscreen platform reads one
+    # font folder, here the stand-ins for the Windows fonts that the windows
+    # name (see designFont), as on Linux.
     local fonts="$WINEPREFIX/offscreen-fonts"
     mkdir -p "$fonts"
     ln -sf /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf \
@@ -55,7 +54,7 @@ configure_and_build_windows() {
     if [[ " $* " != *" -DVELMORA_BUILD_GUI=OFF "* ]]; then
         local qt
         qt="$(ensure_qt_windows)"
-        qtOptions=(-DVELMORA_QT_WINDOWS="$qt" -DQT_WINDOWS_BIN_DIR="$qt/bin" -DQT_HOST_PATH=/usr
+        qtOptions=(-DVELMORA_QT_WINDOWS="$qt" -DQT_HOST_PATH=/usr
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
     fi
     configure_and_build "$dir" \
@@ -63,12 +62,9 @@ configure_and_build_windows() {
         "${qtOptions[@]}" "$@"
 }
 
-# WINEPATH for programs of the Windows build run in place: the MinGW runtime
-# and the Qt DLLs.
+# windows_runtime_path <build dir>: the WINEPATH for that Windows build's
+# programs run in place (the MinGW runtime and the Qt DLLs), as its
+# configuration found it.
 windows_runtime_path() {
-    local compiler=x86_64-w64-mingw32-g++-posix
-    local stdcxx winpthread
-    stdcxx="$(dirname "$("$compiler" -print-file-name=libstdc++-6.dll)")"
-    winpthread="$(dirname "$("$compiler" -print-file-name=libwinpthread-1.dll)")"
-    echo "Z:$stdcxx;Z:$winpthread;Z:$(qt_windows_prefix)/bin"
+    sed -n 's/^VELMORA_WINEPATH:INTERNAL=//p' "$1/CMakeCache.txt"
 }

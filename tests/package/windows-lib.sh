@@ -11,8 +11,7 @@ make_package() {
     cpack -G "$1" --config "$2/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack-$1.log" 2>&1 ||
         fail "cpack -G $1 failed: $(tail -n 30 "$tmp/cpack-$1.log")"
     local made
-    made="$(find "$tmp/out" -maxdepth 1 -name 'Velmora-*-win64.*' -newer "$tmp/cpack-$1.log" -o \
-        -maxdepth 1 -name 'Velmora-*-win64.*' -print | head -n1)"
+    made="$(find "$tmp/out" -maxdepth 1 -type f -name 'Velmora-*-win64.*' | head -n1)"
     [[ -n $made ]] || fail "cpack -G $1 made no Velmora-<version>-win64 package: $(ls "$tmp/out")"
     echo "$made"
 }
