@@ -233,7 +233,7 @@ std::size_t Converter::safePrefix(std::string_view text) const {
     const unsigned char* const begin = utf8::bytesOf(text);
     const unsigned char* const end = begin + text.size();
     const std::size_t size = text.size();
-    auto isContinuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    using fast::isContinuation;
 
     if (m_plan->perCharacter) {
         // Any boundary between whole units will do: only a sequence that the

@@ -1,0 +1,76 @@
+// The engine's inner loops, one kernel per instruction set, each in a file of
+// its own (core/kernels/<name>/), chosen once at run time by what the
+// processor supports: the portable loop everywhere, SSE2 on every x86-64,
+// AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has them. Every
+// kernel gives byte for byte the same output; the faster ones only take more
+// of the text per step. The rest of the program stays baseline x86-64: only
+// the kernels' own functions are compiled for their instruction set.
+//
+// VELMORA_KERNEL=portable|sse2|avx2|avx512 in the environment forces one (a
+// kernel the processor lacks is refused with a message on standard error);
+// tests switch between them with use().
+#pragma once
+
+#include "core/FastPath.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velmora::kernels {
+
+// Where a kernel stopped: the next byte to read, the next byte to write.
+struct Progress {
+    const unsigned char* read;
+    char* written;
+};
+
+// Writes the images of the characters from p on by the unit table at w, until
+// p reaches stop; a character that starts before stop is taken whole, so it
+// may end past stop (up to end). Bytes past the output's end, up to
+// kOutputReach of them, may be overwritten.
+using SubstituteFn = Progress (*)(const fast::UnitTable& table, const unsigned char* p,
+                                  const unsigned char* stop, const unsigned char* end, char* w);
+
+// The official rules: the first place from p on where a word that the rules
+// concern may be (two capitals in a row, "ия" in either case, "Бъ" of the
+// state's name), or end. It may stop early, never late: every word before the
+// place it returns converts letter by letter.
+using FindRuledWordFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
+
+// The room beyond a conversion's last byte that the kernels' fixed-size stores
+// may reach, and the input bytes one step may take.
+constexpr std::size_t kOutputReach = 64;
+constexpr std::size_t kWidestStep = 64;
+
+struct Kernel {
+    std::string_view name;
+    SubstituteFn substitute;
+    FindRuledWordFn findRuledWord;
+};
+
+// The kernel in use.
+const Kernel& active();
+
+// Every kernel this processor can run, the portable loop first.
+std::vector<const Kernel*> supported();
+
+// Test hook: makes the kernel of that name the active one, when the processor
+// supports it. Returns whether it did.
+bool use(std::string_view name);
+
+// The kernels, each defined in its own file.
+extern const Kernel kPortable;
+#if defined(__x86_64__) || defined(_M_X64)
+#define VELMORA_KERNELS_X86 1
+extern const Kernel kSse2;
+extern const Kernel kAvx2;
+extern const Kernel kAvx512;
+#endif
+
+// What every kernel does the same way: a text too short for its steps, the
+// tail of a text, and the rules' search byte by byte.
+Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
+                         const unsigned char* stop, const unsigned char* end, char* w);
+const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned char* end);
+
+} // namespace velmora::kernels

@@ -1,0 +1,179 @@
+// The AVX-512 kernel, for processors with VBMI and VBMI2 (byte permutes and
+// byte compression): sixty-four bytes a step with no store per character.
+// Each byte of the step yields up to two output bytes: a byte of its own
+// itself, the first byte of a key character its image's bytes 1-2, the
+// second byte its bytes 3-4 (looked up in the unit table's byte planes, 128
+// entries by one two-register permute); the 128 candidates are then
+// compressed to those that exist. A step with an image longer than four
+// bytes goes through the portable loop. Only the functions in this file are
+// compiled for AVX-512.
+#include "core/kernels/Kernels.h"
+
+#ifdef VELMORA_KERNELS_X86
+
+#include <immintrin.h>
+
+#define VELMORA_AVX512                                                                             \
+    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+
+namespace velmora::kernels {
+
+namespace {
+
+constexpr std::ptrdiff_t kStep = 64;
+
+VELMORA_AVX512 inline __m512i bytes(int b) {
+    return _mm512_set1_epi8(char(b));
+}
+
+VELMORA_AVX512 inline __m512i load(const void* p) {
+    return _mm512_loadu_si512(p);
+}
+
+// The two halves of a 128-entry byte table.
+struct Table128 {
+    __m512i low;
+    __m512i high;
+};
+
+VELMORA_AVX512 inline Table128 table128(const std::array<std::uint8_t, kKeyRangeSize>& entries) {
+    return {load(entries.data()), load(entries.data() + 64)};
+}
+
+VELMORA_AVX512 inline __m512i lookup(const Table128& table, __m512i index) {
+    return _mm512_permutex2var_epi8(table.low, index, table.high);
+}
+
+// Byte j of an interleaving of a (even places) and b (odd places), from
+// byte `from` of each.
+VELMORA_AVX512 inline __m512i interleaving(int from) {
+    alignas(64) std::uint8_t index[64];
+    for (int j = 0; j < 64; ++j) {
+        index[j] = std::uint8_t((j % 2 == 1 ? 64 : 0) + from + j / 2);
+    }
+    return _mm512_load_si512(index);
+}
+
+// Mask bits of a at the even places and of b at the odd places, from bit
+// `from` of each.
+VELMORA_AVX512 inline std::uint64_t interleave(std::uint64_t a, std::uint64_t b, int from) {
+    return _pdep_u64((a >> from) & 0xFFFFFFFFu, 0x5555555555555555u) |
+           _pdep_u64((b >> from) & 0xFFFFFFFFu, 0xAAAAAAAAAAAAAAAAu);
+}
+
+VELMORA_AVX512 Progress substitute(const fast::UnitTable& table, const unsigned char* p,
+                                   const unsigned char* stop, const unsigned char* end, char* w) {
+    const Table128 planes[] = {table128(table.planes[0]), table128(table.planes[1]),
+                               table128(table.planes[2]), table128(table.planes[3])};
+    const Table128 lengths = table128(table.lengths);
+    const __m512i evenFromLow = interleaving(0);
+    const __m512i evenFromHigh = interleaving(32);
+    alignas(64) std::uint8_t before[64];
+    for (int j = 0; j < 64; ++j) {
+        before[j] = std::uint8_t(j == 0 ? 0 : j - 1);
+    }
+    const __m512i previous = _mm512_load_si512(before);
+
+    // The step looks at the byte after its sixty-four.
+    while (p < stop && end - p > kStep) {
+        const __m512i x = load(p);
+        if (_mm512_movepi8_mask(x) == 0) {
+            _mm512_storeu_si512(w, x);
+            p += kStep;
+            w += kStep;
+            continue;
+        }
+        const __m512i next = load(p + 1);
+        std::uint64_t first =
+            _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, bytes(0xFE)), bytes(0xD0)) &
+            _mm512_cmpeq_epi8_mask(_mm512_and_si512(next, bytes(0xC0)), bytes(0x80));
+        // A key character that starts in the last byte waits for the next step.
+        const std::uint64_t lastStarts = first >> 63;
+        const std::uint64_t taken = ~(lastStarts << 63);
+        first &= taken;
+        const std::uint64_t second = first << 1;
+        const __m512i index =
+            _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(x, 6), bytes(0x40)),
+                            _mm512_and_si512(next, bytes(0x3F)));
+        const __m512i length = lookup(lengths, index);
+        if ((_mm512_cmpgt_epu8_mask(length, bytes(int(fast::kPlaneImage))) & first) != 0) {
+            const Progress done = substituteBytes(table, p, p + kStep, end, w);
+            p = done.read;
+            w = done.written;
+            continue;
+        }
+        // The second byte's part comes from the index of the byte before it.
+        const __m512i indexBefore = _mm512_maskz_permutexvar_epi8(~0ull, previous, index);
+        const __m512i lengthBefore = _mm512_maskz_permutexvar_epi8(~0ull, previous, length);
+        __m512i slot0 = _mm512_mask_mov_epi8(x, first, lookup(planes[0], index));
+        slot0 = _mm512_mask_mov_epi8(slot0, second, lookup(planes[2], indexBefore));
+        const __m512i slot1 =
+            _mm512_mask_mov_epi8(lookup(planes[1], index), second, lookup(planes[3], indexBefore));
+        const std::uint64_t own = taken & ~first & ~second;
+        const std::uint64_t has0 = own | (first & _mm512_cmpge_epu8_mask(length, bytes(1))) |
+                                   (second & _mm512_cmpge_epu8_mask(lengthBefore, bytes(3)));
+        const std::uint64_t has1 = (first & _mm512_cmpge_epu8_mask(length, bytes(2))) |
+                                   (second & _mm512_cmpge_epu8_mask(lengthBefore, bytes(4)));
+
+        const std::uint64_t keepLow = interleave(has0, has1, 0);
+        const std::uint64_t keepHigh = interleave(has0, has1, 32);
+        const __m512i low = _mm512_permutex2var_epi8(slot0, evenFromLow, slot1);
+        const __m512i high = _mm512_permutex2var_epi8(slot0, evenFromHigh, slot1);
+        _mm512_storeu_si512(w, _mm512_maskz_compress_epi8(keepLow, low));
+        w += _mm_popcnt_u64(keepLow);
+        _mm512_storeu_si512(w, _mm512_maskz_compress_epi8(keepHigh, high));
+        w += _mm_popcnt_u64(keepHigh);
+        p += kStep - std::ptrdiff_t(lastStarts);
+    }
+    return substituteBytes(table, p, stop, end, w);
+}
+
+VELMORA_AVX512 inline std::uint64_t inRange(__m512i v, int lo, int hi) {
+    return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes(lo)), bytes(hi - lo));
+}
+
+VELMORA_AVX512 inline std::uint64_t equals(__m512i v, int b) {
+    return _mm512_cmpeq_epi8_mask(v, bytes(b));
+}
+
+VELMORA_AVX512 inline std::uint64_t cyrillicCapital(__m512i lead, __m512i second) {
+    return (equals(lead, 0xD0) & inRange(second, 0x80, 0xAF)) |
+           (equals(lead, 0xD1) & inRange(second, 0xA0, 0xBF));
+}
+
+// As findRuledWordBytes does it, sixty-four places at once.
+VELMORA_AVX512 const unsigned char* findRuledWord(const unsigned char* p,
+                                                  const unsigned char* end) {
+    for (; end - p >= kStep + 3; p += kStep) {
+        const __m512i b0 = load(p);
+        const std::uint64_t ascii0 = inRange(b0, 'A', 'Z');
+        const std::uint64_t lead0 = equals(b0, 0xD0);
+        if ((ascii0 | lead0 | equals(b0, 0xD1)) == 0) {
+            continue;
+        }
+        const __m512i b1 = load(p + 1);
+        const __m512i b2 = load(p + 2);
+        const __m512i b3 = load(p + 3);
+        const std::uint64_t capitalAfterAscii =
+            ascii0 & (inRange(b1, 'A', 'Z') | cyrillicCapital(b1, b2));
+        const std::uint64_t capitalAfterCyrillic =
+            cyrillicCapital(b0, b1) & (inRange(b2, 'A', 'Z') | cyrillicCapital(b2, b3));
+        const std::uint64_t ia =
+            lead0 & (equals(b1, 0xB8) | equals(b1, 0x98)) &
+            ((equals(b2, 0xD1) & equals(b3, 0x8F)) | (equals(b2, 0xD0) & equals(b3, 0xAF)));
+        const std::uint64_t state = lead0 & equals(b1, 0x91) & equals(b2, 0xD1) & equals(b3, 0x8A);
+        const std::uint64_t found = capitalAfterAscii | capitalAfterCyrillic | ia | state;
+        if (found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
+    return findRuledWordBytes(p, end);
+}
+
+} // namespace
+
+const Kernel kAvx512{"avx512", substitute, findRuledWord};
+
+} // namespace velmora::kernels
+
+#endif

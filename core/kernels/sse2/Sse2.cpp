@@ -1,0 +1,124 @@
+// The SSE2 kernel (every x86-64 processor has SSE2): sixteen bytes a step.
+#include "core/kernels/Kernels.h"
+
+#ifdef VELMORA_KERNELS_X86
+
+#include <emmintrin.h>
+
+namespace velmora::kernels {
+
+namespace {
+
+constexpr std::ptrdiff_t kStep = 16;
+
+__m128i bytes(int b) {
+    return _mm_set1_epi8(char(b));
+}
+
+__m128i load(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+__m128i is(__m128i v, __m128i bits, __m128i value) {
+    return _mm_cmpeq_epi8(_mm_and_si128(v, bits), value);
+}
+
+// Sixteen bytes at p (p[16] readable) without a branch per character: each
+// byte is classified at once as the first byte of a key character, its second
+// byte (which writes nothing), or a byte of its own, and turned into an index
+// of the unit table. A key character that starts in the last byte is taken
+// whole, so p moves on by 16 or 17, and p never starts at a second byte.
+char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
+    const __m128i x = load(p);
+    if (_mm_movemask_epi8(x) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+        p += kStep;
+        return w + kStep;
+    }
+    const __m128i next = load(p + 1);
+    const __m128i continuation = bytes(0x80);
+    const __m128i first =
+        _mm_and_si128(is(x, bytes(0xFE), bytes(0xD0)), is(next, bytes(0xC0), continuation));
+    const __m128i second = _mm_slli_si128(first, 1);
+    // The bits shifted across byte lanes are masked off.
+    const __m128i pair = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(0x40)),
+                                      _mm_and_si128(next, bytes(0x3F)));
+    // kUnitKeyChar + index, kUnitSecondByte and a byte's own value, as the
+    // low and high byte of a 16-bit index.
+    static_assert(fast::kUnitKeyChar == 0x100 && fast::kUnitSecondByte == 0x180);
+    const __m128i own =
+        _mm_or_si128(_mm_andnot_si128(second, x), _mm_and_si128(second, continuation));
+    const __m128i low = _mm_or_si128(_mm_and_si128(first, pair), _mm_andnot_si128(first, own));
+    const __m128i high = _mm_and_si128(_mm_or_si128(first, second), bytes(1));
+    alignas(16) std::uint16_t index[kStep];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
+    _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
+    for (const std::uint16_t i : index) {
+        w = fast::put(w, table.units[i]);
+    }
+    p += kStep + ((_mm_movemask_epi8(first) >> (kStep - 1)) & 1);
+    return w;
+}
+
+Progress substitute(const fast::UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                    const unsigned char* end, char* w) {
+    // The step looks at the byte after its sixteen.
+    while (p < stop && end - p > kStep) {
+        w = step(table, p, w);
+    }
+    return substituteBytes(table, p, stop, end, w);
+}
+
+// v in lo..hi, unsigned.
+__m128i inRange(__m128i v, int lo, int hi) {
+    const __m128i shifted = _mm_sub_epi8(v, bytes(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(shifted, bytes(hi - lo)), shifted);
+}
+
+__m128i equals(__m128i v, int b) {
+    return _mm_cmpeq_epi8(v, bytes(b));
+}
+
+__m128i cyrillicCapital(__m128i lead, __m128i second) {
+    return _mm_or_si128(_mm_and_si128(equals(lead, 0xD0), inRange(second, 0x80, 0xAF)),
+                        _mm_and_si128(equals(lead, 0xD1), inRange(second, 0xA0, 0xBF)));
+}
+
+// As findRuledWordBytes does it, sixteen places at once.
+const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
+    for (; end - p >= kStep + 3; p += kStep) {
+        const __m128i b0 = load(p);
+        if (_mm_movemask_epi8(b0) == 0 && _mm_movemask_epi8(inRange(b0, 'A', 'Z')) == 0) {
+            continue;
+        }
+        const __m128i b1 = load(p + 1);
+        const __m128i b2 = load(p + 2);
+        const __m128i b3 = load(p + 3);
+        const __m128i ascii1 = inRange(b1, 'A', 'Z');
+        const __m128i ascii2 = inRange(b2, 'A', 'Z');
+        const __m128i capitalAfterAscii =
+            _mm_and_si128(inRange(b0, 'A', 'Z'), _mm_or_si128(ascii1, cyrillicCapital(b1, b2)));
+        const __m128i capitalAfterCyrillic =
+            _mm_and_si128(cyrillicCapital(b0, b1), _mm_or_si128(ascii2, cyrillicCapital(b2, b3)));
+        const __m128i ia = _mm_and_si128(
+            _mm_and_si128(equals(b0, 0xD0), _mm_or_si128(equals(b1, 0xB8), equals(b1, 0x98))),
+            _mm_or_si128(_mm_and_si128(equals(b2, 0xD1), equals(b3, 0x8F)),
+                         _mm_and_si128(equals(b2, 0xD0), equals(b3, 0xAF))));
+        const __m128i state = _mm_and_si128(_mm_and_si128(equals(b0, 0xD0), equals(b1, 0x91)),
+                                            _mm_and_si128(equals(b2, 0xD1), equals(b3, 0x8A)));
+        const int found = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(capitalAfterAscii, capitalAfterCyrillic), _mm_or_si128(ia, state)));
+        if (found != 0) {
+            return p + std::countr_zero(unsigned(found));
+        }
+    }
+    return findRuledWordBytes(p, end);
+}
+
+} // namespace
+
+const Kernel kSse2{"sse2", substitute, findRuledWord};
+
+} // namespace velmora::kernels
+
+#endif
