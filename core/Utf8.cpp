@@ -1,24 +1,14 @@
 #include "core/Utf8.h"
 
+#include "core/kernels/Kernels.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace velmora::utf8 {
 
 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
-    while (p < end) {
-        std::uint64_t word;
-        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
-            p += 8; // eight ASCII bytes at once: most text is mostly ASCII
-        } else if (*p < 0x80) {
-            ++p;
-        } else if (const int length = sequenceLength(p, end); length > 0) {
-            p += length;
-        } else {
-            break;
-        }
-    }
-    return p;
+    return kernels::active().validRunEnd(p, end);
 }
 
 std::size_t validPrefixLength(std::string_view text) {

@@ -37,6 +37,10 @@ using SubstituteFn = Progress (*)(const fast::UnitTable& table, const unsigned c
 // place it returns converts letter by letter.
 using FindRuledWordFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
 
+// The end of the well-formed UTF-8 run that starts at p (see
+// utf8::validRunEnd).
+using ValidRunEndFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
+
 // The room beyond a conversion's last byte that the kernels' fixed-size stores
 // may reach, and the input bytes one step may take.
 constexpr std::size_t kOutputReach = 64;
@@ -46,6 +50,7 @@ struct Kernel {
     std::string_view name;
     SubstituteFn substitute;
     FindRuledWordFn findRuledWord;
+    ValidRunEndFn validRunEnd;
 };
 
 // The kernel in use.
@@ -72,5 +77,27 @@ extern const Kernel kAvx512;
 Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
                          const unsigned char* stop, const unsigned char* end, char* w);
 const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned char* end);
+// Well-formed sequences from p on while p < stop (reading up to end): where an
+// ill-formed one starts, or the first sequence boundary at or after stop.
+const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
+                                      const unsigned char* end);
+
+// One step of a wide kernel's validation, given masks of its `width` bytes
+// (bit i for byte i): the bytes with the high bit set, the continuation
+// bytes, the leads of two-byte sequences, and the continuation bytes one
+// place on (bit i for byte i + 1). True when the step is all ASCII and
+// two-byte sequences, the last of which may end in the next step (carry, in
+// and out: whether the byte before the step is such a lead); false when it
+// holds anything else, which the byte-by-byte loop then reads.
+inline bool twoByteStep(std::uint64_t high, std::uint64_t continuation, std::uint64_t lead,
+                        std::uint64_t continuationNext, unsigned width, std::uint64_t& carry) {
+    const std::uint64_t all = width == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << width) - 1;
+    if ((high & ~continuation & ~lead) != 0 || continuation != (((lead << 1) | carry) & all) ||
+        (lead & ~continuationNext) != 0) {
+        return false;
+    }
+    carry = lead >> (width - 1);
+    return true;
+}
 
 } // namespace velmora::kernels

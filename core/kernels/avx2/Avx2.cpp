@@ -124,9 +124,39 @@ VELMORA_AVX2 const unsigned char* findRuledWord(const unsigned char* p, const un
     return findRuledWordBytes(p, end);
 }
 
+// Thirty-two bytes a step while the text is ASCII and two-byte sequences (as
+// Cyrillic is); the byte-by-byte loop reads any other step.
+VELMORA_AVX2 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+    std::uint64_t carry = 0;
+    while (end - p > kStep) {
+        const __m256i x = load(p);
+        const auto high = std::uint64_t(unsigned(_mm256_movemask_epi8(x)));
+        if (high == 0 && carry == 0) {
+            p += kStep;
+            continue;
+        }
+        const auto continuation =
+            std::uint64_t(unsigned(_mm256_movemask_epi8(is(x, bytes(0xC0), bytes(0x80)))));
+        const auto lead = std::uint64_t(unsigned(_mm256_movemask_epi8(inRange(x, 0xC2, 0xDF))));
+        const auto continuationNext = std::uint64_t(
+            unsigned(_mm256_movemask_epi8(is(load(p + 1), bytes(0xC0), bytes(0x80)))));
+        if (twoByteStep(high, continuation, lead, continuationNext, kStep, carry)) {
+            p += kStep;
+            continue;
+        }
+        const unsigned char* const stop = p + kStep;
+        p = validRunEndBytes(p - carry, stop, end);
+        carry = 0;
+        if (p < stop) {
+            return p;
+        }
+    }
+    return validRunEndBytes(p - carry, end, end);
+}
+
 } // namespace
 
-const Kernel kAvx2{"avx2", substitute, findRuledWord};
+const Kernel kAvx2{"avx2", substitute, findRuledWord, validRunEnd};
 
 } // namespace velmora::kernels
 

@@ -170,9 +170,39 @@ VELMORA_AVX512 const unsigned char* findRuledWord(const unsigned char* p,
     return findRuledWordBytes(p, end);
 }
 
+// Sixty-four bytes a step while the text is ASCII and two-byte sequences (as
+// Cyrillic is); the byte-by-byte loop reads any other step.
+VELMORA_AVX512 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+    std::uint64_t carry = 0;
+    while (end - p > kStep) {
+        const __m512i x = load(p);
+        const std::uint64_t high = _mm512_movepi8_mask(x);
+        if (high == 0 && carry == 0) {
+            p += kStep;
+            continue;
+        }
+        const std::uint64_t continuation =
+            _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, bytes(0xC0)), bytes(0x80));
+        const std::uint64_t lead = inRange(x, 0xC2, 0xDF);
+        const std::uint64_t continuationNext =
+            _mm512_cmpeq_epi8_mask(_mm512_and_si512(load(p + 1), bytes(0xC0)), bytes(0x80));
+        if (twoByteStep(high, continuation, lead, continuationNext, kStep, carry)) {
+            p += kStep;
+            continue;
+        }
+        const unsigned char* const stop = p + kStep;
+        p = validRunEndBytes(p - carry, stop, end);
+        carry = 0;
+        if (p < stop) {
+            return p;
+        }
+    }
+    return validRunEndBytes(p - carry, end, end);
+}
+
 } // namespace
 
-const Kernel kAvx512{"avx512", substitute, findRuledWord};
+const Kernel kAvx512{"avx512", substitute, findRuledWord, validRunEnd};
 
 } // namespace velmora::kernels
 

@@ -1,6 +1,7 @@
 // The portable kernel: a character at a time, eight ASCII bytes at once. The
 // other kernels use its loops for what their steps leave: a text's tail, and
 // a text too short for a step.
+#include "core/Utf8.h"
 #include "core/kernels/Kernels.h"
 
 namespace velmora::kernels {
@@ -68,7 +69,27 @@ const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned c
     return end;
 }
 
+const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
+                                      const unsigned char* end) {
+    while (p < stop) {
+        if (end - p >= 8 && (fast::load8(p) & 0x8080808080808080u) == 0) {
+            p += 8; // eight ASCII bytes at once: most text is mostly ASCII
+        } else if (*p < 0x80) {
+            ++p;
+        } else if (const int length = utf8::sequenceLength(p, end); length > 0) {
+            p += length;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
 namespace {
+
+const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+    return validRunEndBytes(p, end, end);
+}
 
 Progress substitute(const fast::UnitTable& table, const unsigned char* p, const unsigned char* stop,
                     const unsigned char* end, char* w) {
@@ -77,6 +98,6 @@ Progress substitute(const fast::UnitTable& table, const unsigned char* p, const 
 
 } // namespace
 
-const Kernel kPortable{"portable", substitute, findRuledWordBytes};
+const Kernel kPortable{"portable", substitute, findRuledWordBytes, validRunEnd};
 
 } // namespace velmora::kernels
