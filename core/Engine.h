@@ -11,13 +11,13 @@
 // (core/Substitution.h); each two-letter entry stays a replace-all, or is
 // dropped when the stages before it leave none of its letters. Which path a
 // conversion takes:
-//   - one substitution and nothing else: one pass over the bytes, an 8-byte
-//     store per character (with SSE2, sixteen bytes a step) when every image
-//     is short; invalid bytes are copied where they stand;
+//   - one substitution and nothing else: one pass over the bytes by the
+//     widest kernel the processor runs (core/kernels/Kernels.h) when every
+//     image is short; invalid bytes are copied where they stand;
 //   - several stages, and some value holds bytes that are not valid UTF-8:
 //     every stage on code points, with invalid bytes escaped;
 //   - otherwise each valid run of the text goes through the stages on bytes,
-//     and the invalid bytes between runs are copied.
+//     a piece of it at a time, and the invalid bytes between runs are copied.
 // For example the built-in values give one stage: no "Д" or "ж" is left
 // after the substitution, so "Дж" cannot occur, nor can any other
 // combination. With "Д" and "ж" mapped to themselves, "Дж" can occur: a
@@ -49,13 +49,15 @@
 //     key holds it.
 // With the option off nothing of this applies (Юлия -> Yuliya, ЖАБА ->
 // ZhABA). The fast path (core/OfficialRules.cpp) runs where the table
-// converts character by character; other tables convert word by word.
+// converts character by character: the kernel finds where a word that the
+// rules concern may be, converts the text before it as the table alone
+// does, and the words there go one by one. Other tables convert word by word.
 //
 // What guards it: every case in tests/core/EngineTest.cpp is checked against
 // the literal algorithm (tests/core/ReferenceEngine.h) as well, random tables
-// and texts are too (RandomTables), and so are fuzz_engine and
-// fuzz_engine_portable (the second without SSE2), which also check the
-// streaming cut. The official rules have their own literal implementation
+// and texts are too (RandomTables), and so is fuzz_engine, which also
+// checks the streaming cut; each of them under every kernel the processor
+// runs. The official rules have their own literal implementation
 // there (reference::convertOfficial), and the same checks.
 #pragma once
 

@@ -2,7 +2,9 @@
 
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
+#include "tests/support/EachKernel.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -16,6 +18,7 @@ using velmora::TMappingTable;
 namespace {
 
 using namespace velmora::testing;
+using velmora::test::forEachKernel;
 
 struct Case {
     const char* name;
@@ -24,14 +27,45 @@ struct Case {
     std::string expected;
 };
 
+// A case's text as the kernels' wide steps see it: after `shift` dots, then
+// eight times over, each time on a line of its own. A line end ends every
+// word and no key holds it, so each line converts as the text alone does.
+std::string longForm(const std::string& text, std::size_t shift) {
+    std::string result(shift, '.');
+    for (int i = 0; i < 8; ++i) {
+        result += text + "\n";
+    }
+    return result;
+}
+
+// The case under every kernel, alone and in long form at every offset of the
+// widest step.
+void checkUnderEachKernel(const Converter& converter, const Case& c) {
+    forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        EXPECT_EQ(converter.convert(c.input), c.expected);
+        for (std::size_t shift = 0; shift <= velmora::kernels::kWidestStep; ++shift) {
+            ASSERT_EQ(converter.convert(longForm(c.input, shift)), longForm(c.expected, shift))
+                << "after " << shift << " dots";
+        }
+    });
+}
+
 void checkCases(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        EXPECT_EQ(Converter(table).convert(c.input), c.expected);
+        checkUnderEachKernel(Converter(table), c);
         EXPECT_EQ(velmora::reference::convertEscaped(c.input, table), c.expected)
             << "the case itself is wrong";
     }
+}
+
+// Says which kernels the engine's tests run under on this processor.
+TEST(Engine, RunsUnderEveryKernelThisProcessorHas) {
+    const std::string names = velmora::test::kernelNames();
+    std::printf("Engine kernels under test: %s\n", names.c_str());
+    EXPECT_EQ(names.substr(0, 8), "portable");
 }
 
 TEST(Engine, ConvertsWordsWithTheDefaultTable) {
@@ -233,7 +267,7 @@ TEST(OfficialRules, ConvertsByTheRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        EXPECT_EQ(Converter(table, Rules::Official).convert(c.input), c.expected);
+        checkUnderEachKernel(Converter(table, Rules::Official), c);
         EXPECT_EQ(velmora::reference::convertOfficial(c.input, table), c.expected)
             << "the case itself is wrong";
     }
@@ -337,8 +371,11 @@ TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
                 text += randomText(8);
                 text += pick(kWords);
             }
-            ASSERT_EQ(converter.convert(text), velmora::reference::convertOfficial(text, table))
-                << "table " << t << ", text " << k;
+            const std::string expected = velmora::reference::convertOfficial(text, table);
+            forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+                ASSERT_EQ(converter.convert(text), expected)
+                    << kernel.name << ", table " << t << ", text " << k;
+            });
             const std::size_t chunk = below(text.size() + 1);
             const std::size_t cut = converter.safePrefix(std::string_view(text).substr(0, chunk));
             ASSERT_LE(cut, chunk);
@@ -356,21 +393,37 @@ TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
         for (int k = 0; k < 20; ++k) {
             const std::string text = randomText(40);
             const std::string expected = velmora::reference::convertEscaped(text, table);
-            ASSERT_EQ(converter.convert(text), expected) << "table " << t << ", text " << k;
+            forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+                ASSERT_EQ(converter.convert(text), expected)
+                    << kernel.name << ", table " << t << ", text " << k;
+            });
         }
     }
 }
 
-// Long enough for the fast pass's blocks and steps to end anywhere.
+// Long enough for the fast pass's blocks and steps to end anywhere, and for
+// tables with combinations to convert in several pieces; with the official
+// rules too, with words that the rules concern among the rest.
 TEST_F(RandomTables, ConvertsLongTexts) {
-    for (int t = 0; t < 4; ++t) {
+    static constexpr const char* kWords[] = {" ия ", "ИЯ ", " България ", "ЖАБА", "Ab", "ZZ"};
+    for (int t = 0; t < 8; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
         std::string text;
-        while (text.size() < 40000) {
+        while (text.size() < 80000) {
             text += randomText(40);
+            if (chance(0.3)) {
+                text += pick(kWords);
+            }
         }
-        ASSERT_EQ(Converter(table).convert(text), velmora::reference::convertEscaped(text, table))
-            << "table " << t;
+        const std::string expected = velmora::reference::convertEscaped(text, table);
+        const std::string officialExpected = velmora::reference::convertOfficial(text, table);
+        const Converter converter(table);
+        const Converter official(table, Rules::Official);
+        forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+            ASSERT_EQ(converter.convert(text), expected) << kernel.name << ", table " << t;
+            ASSERT_EQ(official.convert(text), officialExpected)
+                << kernel.name << ", official rules, table " << t;
+        });
     }
 }
 

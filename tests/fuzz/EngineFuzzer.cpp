@@ -14,10 +14,12 @@
 #include "tests/core/LineModel.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/EachKernel.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,22 +156,17 @@ std::string describeTable(const TMappingTable& table) {
     return text.empty() ? " the built-in values" : text;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    Case testCase = parseCase(input);
-    const TMappingTable& table = testCase.table;
-    const std::size_t growth = growthBound(table);
-    testCase.text.resize(
-        std::min(testCase.text.size(), growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth));
-    const std::string_view text = testCase.text;
-
+// The fast Converter against the literal algorithm's results under the
+// active kernel: whole, appended, and cut where it says a cut is safe.
+void checkConverter(std::string_view input, const TMappingTable& table, std::string_view text,
+                    const std::string& expected, bool checkOfficial,
+                    const std::string& officialExpected, bool signatureOption,
+                    std::string_view kernel) {
     const auto context = [&] {
-        return "table:" + describeTable(table) + "\ntext: " + fuzz::quoted(text);
+        return "kernel: " + std::string(kernel) + "\ntable:" + describeTable(table) +
+               "\ntext: " + fuzz::quoted(text);
     };
     const Converter converter(table);
-    const std::string expected = reference::convertEscaped(text, table);
     const std::string actual = converter.convert(text);
     FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
 
@@ -196,11 +193,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The official rules against their literal implementation, whole and cut
-    // where they say a cut is safe. The reference costs a pass per entry on
-    // every word, so long texts are left to the checks above.
-    if (text.size() <= 4096) {
+    // where they say a cut is safe.
+    if (checkOfficial) {
         const Converter official(table, Rules::Official);
-        const std::string officialExpected = reference::convertOfficial(text, table);
         const std::string officialActual = official.convert(text);
         FUZZ_CHECK(officialActual == officialExpected,
                    context() + "\nofficial rules\n" + difference(officialExpected, officialActual));
@@ -214,7 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The whole-text path against the line model it stands for.
-    const bool signatureOption = (size & 1) != 0;
     const std::string viaLines =
         testing::TextLines(testing::convertLines(testing::TextLines::fromText(text).lines(), table,
                                                  signatureOption))
@@ -222,5 +216,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string whole = convertText(text, table, signatureOption);
     FUZZ_CHECK(whole == viaLines,
                context() + "\nconvertText against convertLines\n" + difference(viaLines, whole));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    Case testCase = parseCase(input);
+    const TMappingTable& table = testCase.table;
+    const std::size_t growth = growthBound(table);
+    testCase.text.resize(
+        std::min(testCase.text.size(), growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth));
+    const std::string_view text = testCase.text;
+
+    // Every check under every kernel this processor runs; the literal
+    // algorithm's results are worked out once.
+    static const bool announced = [] {
+        std::fprintf(stderr, "fuzz_engine: each input under the kernels %s\n",
+                     test::kernelNames().c_str());
+        return true;
+    }();
+    (void)announced;
+    const std::string expected = reference::convertEscaped(text, table);
+    // The reference costs a pass per entry on every word, so the official
+    // rules are left out on long texts.
+    const bool official = text.size() <= 4096;
+    const std::string officialExpected = official ? reference::convertOfficial(text, table) : "";
+    test::forEachKernel([&](const kernels::Kernel& kernel) {
+        checkConverter(input, table, text, expected, official, officialExpected, (size & 1) != 0,
+                       kernel.name);
+    });
     return 0;
 }
