@@ -151,6 +151,10 @@ unsigned placeTaken(unsigned place, const Word& word, const unsigned char* lette
 
 using fast::put;
 
+// The input bytes converted at a time, at least (a block ends at an ASCII
+// gap).
+constexpr std::size_t kBlock = 16 * 1024;
+
 // An ASCII byte that is no letter: a word ends before it and after it,
 // whatever the bytes around it.
 bool isAsciiGap(unsigned char b) {
@@ -207,16 +211,31 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
     const kernels::Kernel& kernel = kernels::active();
     const unsigned char* p = utf8::bytesOf(text);
     const unsigned char* const end = p + text.size();
-    // The plain converter's bound holds any conversion by images of at most
-    // seven bytes, the reach of the last store included; the capitals have
-    // the same lengths.
-    const std::size_t written = out.size();
-    out.resize(written + plain.outputSizeHint(text.size()));
-    char* w = out.data() + written;
-    // Most words convert letter by letter, as the plain table's substitution
-    // does: the kernel converts the text up to the next place where a word
-    // that the rules concern may be, and the words around that place, from
-    // the ASCII gap before it to the one after it, go word by word.
+    std::size_t written = out.size();
+    // Block by block, each ending after an ASCII gap, so that the room the
+    // output grows by is still in cache when written.
+    while (p < end) {
+        const unsigned char* blockEnd = p + std::min<std::size_t>(kBlock, std::size_t(end - p));
+        while (blockEnd < end && !isAsciiGap(blockEnd[-1])) {
+            ++blockEnd;
+        }
+        // The plain converter's bound holds any conversion by images of at
+        // most seven bytes, the reach of the last store included; the
+        // capitals have the same lengths.
+        out.resize(written + plain.outputSizeHint(std::size_t(blockEnd - p)));
+        char* const start = out.data() + written;
+        written += std::size_t(convertBlock(kernel, p, blockEnd, start) - start);
+        out.resize(written);
+        p = blockEnd;
+    }
+}
+
+// Most words convert letter by letter, as the plain table's substitution
+// does: the kernel converts the text up to the next place where a word that
+// the rules concern may be, and the words around that place, from the ASCII
+// gap before it to the one after it, go word by word.
+char* Converter::OfficialPlan::convertBlock(const kernels::Kernel& kernel, const unsigned char* p,
+                                            const unsigned char* end, char* w) const {
     while (p < end) {
         const unsigned char* const ruled = kernel.findRuledWord(p, end);
         const unsigned char* wordsStart = ruled;
@@ -234,7 +253,7 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
         }
         w = convertWords(wordsStart, p, w);
     }
-    out.resize(std::size_t(w - out.data()));
+    return w;
 }
 
 // The words from p to end (which neither starts nor ends inside a word), one

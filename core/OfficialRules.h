@@ -14,6 +14,10 @@
 
 namespace velmora {
 
+namespace kernels {
+struct Kernel;
+}
+
 namespace official {
 
 // The capital that an all-capital word writes for a small Latin letter; any
@@ -52,6 +56,8 @@ struct Converter::OfficialPlan {
 
 private:
     void convertFast(std::string_view text, std::string& out) const;
+    char* convertBlock(const kernels::Kernel& kernel, const unsigned char* p,
+                       const unsigned char* end, char* w) const;
     char* convertWords(const unsigned char* p, const unsigned char* end, char* w) const;
     void convertByWords(std::string_view text, std::string& out) const;
 };

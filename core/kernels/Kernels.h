@@ -82,6 +82,28 @@ const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned c
 const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
                                       const unsigned char* end);
 
+// What a wide kernel's search for the official rules knows of each place i of
+// its step (bit i), from the byte there and the one after it.
+struct LetterMasks {
+    std::uint64_t asciiCapital;    // A-Z
+    std::uint64_t cyrillicCapital; // D0 80-AF or D1 A0-BF: U+0400..U+042F, U+0460..U+047F
+    std::uint64_t i;               // "и" or "И"
+    std::uint64_t ya;              // "я" or "Я"
+    std::uint64_t be;              // "Б"
+    std::uint64_t hard;            // "ъ"
+};
+
+// The places where findRuledWordBytes stops, given the masks of `width`
+// places: only the first width - 2 are answered (a Cyrillic letter's pair
+// needs the masks two places on).
+inline std::uint64_t ruledPlaces(const LetterMasks& m, unsigned width) {
+    const std::uint64_t capitalStart = m.asciiCapital | m.cyrillicCapital;
+    const std::uint64_t found = (m.asciiCapital & (capitalStart >> 1)) |
+                                (m.cyrillicCapital & (capitalStart >> 2)) | (m.i & (m.ya >> 2)) |
+                                (m.be & (m.hard >> 2));
+    return found & ((std::uint64_t(1) << (width - 2)) - 1);
+}
+
 // One step of a wide kernel's validation, given masks of its `width` bytes
 // (bit i for byte i): the bytes with the high bit set, the continuation
 // bytes, the leads of two-byte sequences, and the continuation bytes one

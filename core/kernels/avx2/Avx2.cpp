@@ -87,37 +87,28 @@ VELMORA_AVX2 inline __m256i equals(__m256i v, int b) {
     return _mm256_cmpeq_epi8(v, bytes(b));
 }
 
-VELMORA_AVX2 inline __m256i cyrillicCapital(__m256i lead, __m256i second) {
-    return _mm256_or_si256(_mm256_and_si256(equals(lead, 0xD0), inRange(second, 0x80, 0xAF)),
-                           _mm256_and_si256(equals(lead, 0xD1), inRange(second, 0xA0, 0xBF)));
+VELMORA_AVX2 inline std::uint64_t mask(__m256i v) {
+    return std::uint64_t(unsigned(_mm256_movemask_epi8(v)));
 }
 
-// As findRuledWordBytes does it, thirty-two places at once.
+// As findRuledWordBytes does it, thirty places a step.
 VELMORA_AVX2 const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
-    for (; end - p >= kStep + 3; p += kStep) {
-        const __m256i b0 = load(p);
-        const __m256i ascii0 = inRange(b0, 'A', 'Z');
-        if (_mm256_movemask_epi8(_mm256_or_si256(b0, ascii0)) == 0) {
-            continue;
-        }
-        const __m256i b1 = load(p + 1);
-        const __m256i b2 = load(p + 2);
-        const __m256i b3 = load(p + 3);
-        const __m256i capitalAfterAscii = _mm256_and_si256(
-            ascii0, _mm256_or_si256(inRange(b1, 'A', 'Z'), cyrillicCapital(b1, b2)));
-        const __m256i capitalAfterCyrillic =
-            _mm256_and_si256(cyrillicCapital(b0, b1),
-                             _mm256_or_si256(inRange(b2, 'A', 'Z'), cyrillicCapital(b2, b3)));
-        const __m256i ia = _mm256_and_si256(
-            _mm256_and_si256(equals(b0, 0xD0), _mm256_or_si256(equals(b1, 0xB8), equals(b1, 0x98))),
-            _mm256_or_si256(_mm256_and_si256(equals(b2, 0xD1), equals(b3, 0x8F)),
-                            _mm256_and_si256(equals(b2, 0xD0), equals(b3, 0xAF))));
-        const __m256i state =
-            _mm256_and_si256(_mm256_and_si256(equals(b0, 0xD0), equals(b1, 0x91)),
-                             _mm256_and_si256(equals(b2, 0xD1), equals(b3, 0x8A)));
-        const unsigned found = unsigned(_mm256_movemask_epi8(_mm256_or_si256(
-            _mm256_or_si256(capitalAfterAscii, capitalAfterCyrillic), _mm256_or_si256(ia, state))));
-        if (found != 0) {
+    for (; end - p > kStep; p += kStep - 2) {
+        const __m256i x = load(p);
+        const __m256i y = load(p + 1);
+        const __m256i lead0 = equals(x, 0xD0);
+        const __m256i lead1 = equals(x, 0xD1);
+        const LetterMasks m{
+            mask(inRange(x, 'A', 'Z')),
+            mask(_mm256_or_si256(_mm256_and_si256(lead0, inRange(y, 0x80, 0xAF)),
+                                 _mm256_and_si256(lead1, inRange(y, 0xA0, 0xBF)))),
+            mask(_mm256_and_si256(lead0, _mm256_or_si256(equals(y, 0xB8), equals(y, 0x98)))),
+            mask(_mm256_or_si256(_mm256_and_si256(lead1, equals(y, 0x8F)),
+                                 _mm256_and_si256(lead0, equals(y, 0xAF)))),
+            mask(_mm256_and_si256(lead0, equals(y, 0x91))),
+            mask(_mm256_and_si256(lead1, equals(y, 0x8A))),
+        };
+        if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
             return p + std::countr_zero(found);
         }
     }

@@ -11,6 +11,7 @@
 
 #ifdef VELMORA_KERNELS_X86
 
+#include <algorithm>
 #include <immintrin.h>
 
 #define VELMORA_AVX512                                                                             \
@@ -45,14 +46,27 @@ VELMORA_AVX512 inline __m512i lookup(const Table128& table, __m512i index) {
 }
 
 // Byte j of an interleaving of a (even places) and b (odd places), from
-// byte `from` of each.
-VELMORA_AVX512 inline __m512i interleaving(int from) {
-    alignas(64) std::uint8_t index[64];
+// byte `from` of each, as the index of a two-register permute.
+constexpr std::array<std::uint8_t, 64> interleaving(int from) {
+    std::array<std::uint8_t, 64> index{};
     for (int j = 0; j < 64; ++j) {
-        index[j] = std::uint8_t((j % 2 == 1 ? 64 : 0) + from + j / 2);
+        index[std::size_t(j)] = std::uint8_t((j % 2 == 1 ? 64 : 0) + from + j / 2);
     }
-    return _mm512_load_si512(index);
+    return index;
 }
+
+// Each byte from the place before it.
+constexpr std::array<std::uint8_t, 64> placeBefore() {
+    std::array<std::uint8_t, 64> index{};
+    for (int j = 1; j < 64; ++j) {
+        index[std::size_t(j)] = std::uint8_t(j - 1);
+    }
+    return index;
+}
+
+alignas(64) constexpr std::array<std::uint8_t, 64> kEvenFromLow = interleaving(0);
+alignas(64) constexpr std::array<std::uint8_t, 64> kEvenFromHigh = interleaving(32);
+alignas(64) constexpr std::array<std::uint8_t, 64> kPlaceBefore = placeBefore();
 
 // Mask bits of a at the even places and of b at the odd places, from bit
 // `from` of each.
@@ -66,30 +80,32 @@ VELMORA_AVX512 Progress substitute(const fast::UnitTable& table, const unsigned 
     const Table128 planes[] = {table128(table.planes[0]), table128(table.planes[1]),
                                table128(table.planes[2]), table128(table.planes[3])};
     const Table128 lengths = table128(table.lengths);
-    const __m512i evenFromLow = interleaving(0);
-    const __m512i evenFromHigh = interleaving(32);
-    alignas(64) std::uint8_t before[64];
-    for (int j = 0; j < 64; ++j) {
-        before[j] = std::uint8_t(j == 0 ? 0 : j - 1);
-    }
-    const __m512i previous = _mm512_load_si512(before);
+    const __m512i evenFromLow = load(kEvenFromLow.data());
+    const __m512i evenFromHigh = load(kEvenFromHigh.data());
+    const __m512i previous = load(kPlaceBefore.data());
 
-    // The step looks at the byte after its sixty-four.
-    while (p < stop && end - p > kStep) {
-        const __m512i x = load(p);
+    // A step looks at the byte after its sixty-four; near the end of the
+    // text it reads only what is left (the rest reads as zero bytes, so a
+    // key character cut short stays bytes of its own).
+    while (p < stop) {
+        const std::ptrdiff_t left = end - p;
+        const bool whole = left > kStep;
+        const std::uint64_t inText = left >= kStep ? ~0ull : (1ull << left) - 1;
+        const __m512i x = whole ? load(p) : _mm512_maskz_loadu_epi8(inText, p);
+        const std::ptrdiff_t size = whole ? kStep : std::min(left, kStep);
         if (_mm512_movepi8_mask(x) == 0) {
             _mm512_storeu_si512(w, x);
-            p += kStep;
-            w += kStep;
+            p += size;
+            w += size;
             continue;
         }
-        const __m512i next = load(p + 1);
+        const __m512i next = whole ? load(p + 1) : _mm512_maskz_loadu_epi8(inText >> 1, p + 1);
         std::uint64_t first =
             _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, bytes(0xFE)), bytes(0xD0)) &
             _mm512_cmpeq_epi8_mask(_mm512_and_si512(next, bytes(0xC0)), bytes(0x80));
         // A key character that starts in the last byte waits for the next step.
         const std::uint64_t lastStarts = first >> 63;
-        const std::uint64_t taken = ~(lastStarts << 63);
+        const std::uint64_t taken = inText & ~(lastStarts << 63);
         first &= taken;
         const std::uint64_t second = first << 1;
         const __m512i index =
@@ -97,7 +113,7 @@ VELMORA_AVX512 Progress substitute(const fast::UnitTable& table, const unsigned 
                             _mm512_and_si512(next, bytes(0x3F)));
         const __m512i length = lookup(lengths, index);
         if ((_mm512_cmpgt_epu8_mask(length, bytes(int(fast::kPlaneImage))) & first) != 0) {
-            const Progress done = substituteBytes(table, p, p + kStep, end, w);
+            const Progress done = substituteBytes(table, p, p + size, end, w);
             p = done.read;
             w = done.written;
             continue;
@@ -123,9 +139,9 @@ VELMORA_AVX512 Progress substitute(const fast::UnitTable& table, const unsigned 
         w += _mm_popcnt_u64(keepLow);
         _mm512_storeu_si512(w, _mm512_maskz_compress_epi8(keepHigh, high));
         w += _mm_popcnt_u64(keepHigh);
-        p += kStep - std::ptrdiff_t(lastStarts);
+        p += size - std::ptrdiff_t(lastStarts);
     }
-    return substituteBytes(table, p, stop, end, w);
+    return {p, w};
 }
 
 VELMORA_AVX512 inline std::uint64_t inRange(__m512i v, int lo, int hi) {
@@ -136,34 +152,23 @@ VELMORA_AVX512 inline std::uint64_t equals(__m512i v, int b) {
     return _mm512_cmpeq_epi8_mask(v, bytes(b));
 }
 
-VELMORA_AVX512 inline std::uint64_t cyrillicCapital(__m512i lead, __m512i second) {
-    return (equals(lead, 0xD0) & inRange(second, 0x80, 0xAF)) |
-           (equals(lead, 0xD1) & inRange(second, 0xA0, 0xBF));
-}
-
-// As findRuledWordBytes does it, sixty-four places at once.
+// As findRuledWordBytes does it, sixty-two places a step.
 VELMORA_AVX512 const unsigned char* findRuledWord(const unsigned char* p,
                                                   const unsigned char* end) {
-    for (; end - p >= kStep + 3; p += kStep) {
-        const __m512i b0 = load(p);
-        const std::uint64_t ascii0 = inRange(b0, 'A', 'Z');
-        const std::uint64_t lead0 = equals(b0, 0xD0);
-        if ((ascii0 | lead0 | equals(b0, 0xD1)) == 0) {
-            continue;
-        }
-        const __m512i b1 = load(p + 1);
-        const __m512i b2 = load(p + 2);
-        const __m512i b3 = load(p + 3);
-        const std::uint64_t capitalAfterAscii =
-            ascii0 & (inRange(b1, 'A', 'Z') | cyrillicCapital(b1, b2));
-        const std::uint64_t capitalAfterCyrillic =
-            cyrillicCapital(b0, b1) & (inRange(b2, 'A', 'Z') | cyrillicCapital(b2, b3));
-        const std::uint64_t ia =
-            lead0 & (equals(b1, 0xB8) | equals(b1, 0x98)) &
-            ((equals(b2, 0xD1) & equals(b3, 0x8F)) | (equals(b2, 0xD0) & equals(b3, 0xAF)));
-        const std::uint64_t state = lead0 & equals(b1, 0x91) & equals(b2, 0xD1) & equals(b3, 0x8A);
-        const std::uint64_t found = capitalAfterAscii | capitalAfterCyrillic | ia | state;
-        if (found != 0) {
+    for (; end - p > kStep; p += kStep - 2) {
+        const __m512i x = load(p);
+        const __m512i y = load(p + 1);
+        const std::uint64_t lead0 = equals(x, 0xD0);
+        const std::uint64_t lead1 = equals(x, 0xD1);
+        const LetterMasks m{
+            inRange(x, 'A', 'Z'),
+            (lead0 & inRange(y, 0x80, 0xAF)) | (lead1 & inRange(y, 0xA0, 0xBF)),
+            lead0 & (equals(y, 0xB8) | equals(y, 0x98)),
+            (lead1 & equals(y, 0x8F)) | (lead0 & equals(y, 0xAF)),
+            lead0 & equals(y, 0x91),
+            lead1 & equals(y, 0x8A),
+        };
+        if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
             return p + std::countr_zero(found);
         }
     }

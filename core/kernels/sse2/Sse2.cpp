@@ -79,37 +79,26 @@ __m128i equals(__m128i v, int b) {
     return _mm_cmpeq_epi8(v, bytes(b));
 }
 
-__m128i cyrillicCapital(__m128i lead, __m128i second) {
-    return _mm_or_si128(_mm_and_si128(equals(lead, 0xD0), inRange(second, 0x80, 0xAF)),
-                        _mm_and_si128(equals(lead, 0xD1), inRange(second, 0xA0, 0xBF)));
-}
-
-// As findRuledWordBytes does it, sixteen places at once.
+// As findRuledWordBytes does it, fourteen places a step.
 const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
-    for (; end - p >= kStep + 3; p += kStep) {
-        const __m128i b0 = load(p);
-        if (_mm_movemask_epi8(b0) == 0 && _mm_movemask_epi8(inRange(b0, 'A', 'Z')) == 0) {
-            continue;
-        }
-        const __m128i b1 = load(p + 1);
-        const __m128i b2 = load(p + 2);
-        const __m128i b3 = load(p + 3);
-        const __m128i ascii1 = inRange(b1, 'A', 'Z');
-        const __m128i ascii2 = inRange(b2, 'A', 'Z');
-        const __m128i capitalAfterAscii =
-            _mm_and_si128(inRange(b0, 'A', 'Z'), _mm_or_si128(ascii1, cyrillicCapital(b1, b2)));
-        const __m128i capitalAfterCyrillic =
-            _mm_and_si128(cyrillicCapital(b0, b1), _mm_or_si128(ascii2, cyrillicCapital(b2, b3)));
-        const __m128i ia = _mm_and_si128(
-            _mm_and_si128(equals(b0, 0xD0), _mm_or_si128(equals(b1, 0xB8), equals(b1, 0x98))),
-            _mm_or_si128(_mm_and_si128(equals(b2, 0xD1), equals(b3, 0x8F)),
-                         _mm_and_si128(equals(b2, 0xD0), equals(b3, 0xAF))));
-        const __m128i state = _mm_and_si128(_mm_and_si128(equals(b0, 0xD0), equals(b1, 0x91)),
-                                            _mm_and_si128(equals(b2, 0xD1), equals(b3, 0x8A)));
-        const int found = _mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(capitalAfterAscii, capitalAfterCyrillic), _mm_or_si128(ia, state)));
-        if (found != 0) {
-            return p + std::countr_zero(unsigned(found));
+    for (; end - p > kStep; p += kStep - 2) {
+        const __m128i x = load(p);
+        const __m128i y = load(p + 1);
+        const __m128i lead0 = equals(x, 0xD0);
+        const __m128i lead1 = equals(x, 0xD1);
+        const auto mask = [](__m128i v) { return std::uint64_t(unsigned(_mm_movemask_epi8(v))); };
+        const LetterMasks m{
+            mask(inRange(x, 'A', 'Z')),
+            mask(_mm_or_si128(_mm_and_si128(lead0, inRange(y, 0x80, 0xAF)),
+                              _mm_and_si128(lead1, inRange(y, 0xA0, 0xBF)))),
+            mask(_mm_and_si128(lead0, _mm_or_si128(equals(y, 0xB8), equals(y, 0x98)))),
+            mask(_mm_or_si128(_mm_and_si128(lead1, equals(y, 0x8F)),
+                              _mm_and_si128(lead0, equals(y, 0xAF)))),
+            mask(_mm_and_si128(lead0, equals(y, 0x91))),
+            mask(_mm_and_si128(lead1, equals(y, 0x8A))),
+        };
+        if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
+            return p + std::countr_zero(found);
         }
     }
     return findRuledWordBytes(p, end);
