@@ -15,6 +15,7 @@
 #include <istream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -212,11 +213,23 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
 
 bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
     StreamConverter converter(table, rulesOf(commandLine));
+    // Windows-1251 in and out, by a table that allows it: straight from byte
+    // to byte, without UTF-8 in between.
+    const std::optional<Cp1251Route> route =
+        m_encoding == CommandLine::Encoding::Windows1251 && rulesOf(commandLine) == Rules::Table
+            ? Cp1251Route::of(Converter(table))
+            : std::nullopt;
     std::string converted;
     bool allRead = true;
     for (const std::string& name : commandLine.inputs) {
         allRead &= readInput(name, [&](std::string_view chunk) {
             converted.clear();
+            if (route) {
+                converter.feed(chunk, *route, converted);
+                write(converted);
+                m_lineBreaksWritten += std::size_t(std::count(chunk.begin(), chunk.end(), '\n'));
+                return;
+            }
             converter.feed(decoded(chunk), converted);
             writeText(converted);
         });

@@ -16,6 +16,14 @@ void StreamConverter::feed(std::string_view bytes, std::string& out) {
     m_searchAt = 2 * m_pending.size();
 }
 
+void StreamConverter::feed(std::string_view bytes, const Cp1251Route& route, std::string& out) {
+    if (bytes.empty()) {
+        return;
+    }
+    noteLineBreak(bytes);
+    route.convertAppend(bytes, out);
+}
+
 void StreamConverter::finish(std::string& out) {
     convertPrefix(m_pending.size(), out);
     m_pending.shrink_to_fit();

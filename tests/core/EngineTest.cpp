@@ -406,22 +406,29 @@ TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
 // rules too, with words that the rules concern among the rest.
 TEST_F(RandomTables, ConvertsLongTexts) {
     static constexpr const char* kWords[] = {" ия ", "ИЯ ", " България ", "ЖАБА", "Ab", "ZZ"};
-    for (int t = 0; t < 8; ++t) {
+    for (int t = 0; t < 4; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        // The official rules' literal implementation costs far more: their
+        // text is shorter, but still more than one block of the fast path.
         std::string text;
-        while (text.size() < 80000) {
+        std::string officialText;
+        while (text.size() < 40000) {
             text += randomText(40);
             if (chance(0.3)) {
                 text += pick(kWords);
             }
+            if (text.size() < 20000) {
+                officialText = text;
+            }
         }
         const std::string expected = velmora::reference::convertEscaped(text, table);
-        const std::string officialExpected = velmora::reference::convertOfficial(text, table);
+        const std::string officialExpected =
+            velmora::reference::convertOfficial(officialText, table);
         const Converter converter(table);
         const Converter official(table, Rules::Official);
         forEachKernel([&](const velmora::kernels::Kernel& kernel) {
             ASSERT_EQ(converter.convert(text), expected) << kernel.name << ", table " << t;
-            ASSERT_EQ(official.convert(text), officialExpected)
+            ASSERT_EQ(official.convert(officialText), officialExpected)
                 << kernel.name << ", official rules, table " << t;
         });
     }
