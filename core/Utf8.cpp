@@ -42,19 +42,7 @@ std::size_t malformedLength(const unsigned char* p, const unsigned char* end) {
 }
 
 char* fromUtf16(std::u16string_view text, char* out) {
-    const char16_t* p = text.data();
-    const char16_t* const end = p + text.size();
-    while (p != end) {
-        const char32_t unit = *p++;
-        if (unit < 0xD800 || unit > 0xDFFF) {
-            out = encode(unit, out);
-        } else if (unit < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
-            out = encode(0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00), out);
-        } else {
-            out = encode(0xFFFD, out);
-        }
-    }
-    return out;
+    return kernels::active().fromUtf16(text.data(), text.data() + text.size(), out);
 }
 
 std::u32string decodeEscaped(std::string_view text) {

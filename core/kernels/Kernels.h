@@ -41,6 +41,10 @@ using FindRuledWordFn = const unsigned char* (*)(const unsigned char* p, const u
 // utf8::validRunEnd).
 using ValidRunEndFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
 
+// UTF-16 from p to end into UTF-8 at out (see utf8::fromUtf16); returns the
+// end of what it wrote.
+using FromUtf16Fn = char* (*)(const char16_t* p, const char16_t* end, char* out);
+
 // The room beyond a conversion's last byte that the kernels' fixed-size stores
 // may reach, and the input bytes one step may take.
 constexpr std::size_t kOutputReach = 64;
@@ -51,6 +55,7 @@ struct Kernel {
     SubstituteFn substitute;
     FindRuledWordFn findRuledWord;
     ValidRunEndFn validRunEnd;
+    FromUtf16Fn fromUtf16;
 };
 
 // The kernel in use.
@@ -103,6 +108,8 @@ inline std::uint64_t ruledPlaces(const LetterMasks& m, unsigned width) {
                                 (m.be & (m.hard >> 2));
     return found & ((std::uint64_t(1) << (width - 2)) - 1);
 }
+
+char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out);
 
 // One step of a wide kernel's validation, given masks of its `width` bytes
 // (bit i for byte i): the bytes with the high bit set, the continuation

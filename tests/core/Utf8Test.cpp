@@ -124,12 +124,35 @@ TEST(Utf8, FromUtf16) {
         {.name = "high surrogate before a letter", .units = {0xD83D, u'x'}, .bytes = "\uFFFDx"},
         {.name = "lone low surrogate", .units = {0xDC00}, .bytes = "\uFFFD"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string out(3 * c.units.size(), '\0');
-        out.resize(std::size_t(utf8::fromUtf16(c.units, out.data()) - out.data()));
-        EXPECT_EQ(out, c.bytes);
-    }
+    auto fromUtf16 = [](std::u16string_view units) {
+        std::string out(3 * units.size(), '\0');
+        out.resize(std::size_t(utf8::fromUtf16(units, out.data()) - out.data()));
+        return out;
+    };
+    // Behind and before enough Cyrillic and ASCII for the kernels' widest
+    // steps, starting anywhere in a step.
+    auto letters = [](int from, std::u16string& units, std::string& bytes) {
+        for (int i = from; i < 40; ++i) {
+            units += i % 3 == 0 ? u"a" : u"Щ";
+            bytes += i % 3 == 0 ? "a" : "Щ";
+        }
+    };
+    velmora::test::forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(fromUtf16(c.units), c.bytes);
+            for (int shift = 0; shift < 40; ++shift) {
+                std::u16string units;
+                std::string bytes;
+                letters(shift, units, bytes);
+                units += c.units;
+                bytes += c.bytes;
+                letters(0, units, bytes);
+                EXPECT_EQ(fromUtf16(units), bytes) << "shift " << shift;
+            }
+        }
+    });
 }
 
 // Every string of up to two bytes, valid or not, comes back as it was.

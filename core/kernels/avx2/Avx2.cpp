@@ -147,7 +147,7 @@ VELMORA_AVX2 const unsigned char* validRunEnd(const unsigned char* p, const unsi
 
 } // namespace
 
-const Kernel kAvx2{"avx2", substitute, findRuledWord, validRunEnd};
+const Kernel kAvx2{"avx2", substitute, findRuledWord, validRunEnd, fromUtf16Units};
 
 } // namespace velmora::kernels
 

@@ -205,9 +205,43 @@ VELMORA_AVX512 const unsigned char* validRunEnd(const unsigned char* p, const un
     return validRunEndBytes(p - carry, end, end);
 }
 
+// Thirty-two units a step while they are below U+0800 (ASCII and Cyrillic
+// among them): each unit becomes its two UTF-8 bytes, or its one byte, and
+// the bytes are compressed together.
+VELMORA_AVX512 char* fromUtf16(const char16_t* p, const char16_t* end, char* out) {
+    constexpr std::ptrdiff_t kUnits = 32;
+    while (end - p >= kUnits) {
+        const __m512i units = load(p);
+        if (_mm512_cmpge_epu16_mask(units, _mm512_set1_epi16(0x800)) != 0) {
+            // A surrogate pair that the step cuts is taken whole.
+            const char16_t* const stop =
+                p + kUnits +
+                (p[kUnits - 1] >= 0xD800 && p[kUnits - 1] < 0xDC00 && end - p > kUnits);
+            out = fromUtf16Units(p, stop, out);
+            p = stop;
+            continue;
+        }
+        const std::uint64_t ascii = _mm512_cmplt_epu16_mask(units, _mm512_set1_epi16(0x80));
+        // Lead byte first, continuation byte second; an ASCII unit as it is.
+        const __m512i lead = _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(0xC0));
+        const __m512i continuation =
+            _mm512_slli_epi16(_mm512_or_si512(_mm512_and_si512(units, _mm512_set1_epi16(0x3F)),
+                                              _mm512_set1_epi16(0x80)),
+                              8);
+        const __m512i pairs =
+            _mm512_mask_mov_epi16(_mm512_or_si512(lead, continuation), __mmask32(ascii), units);
+        const std::uint64_t keep =
+            0x5555555555555555u | _pdep_u64(~ascii & 0xFFFFFFFFu, 0xAAAAAAAAAAAAAAAAu);
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, pairs));
+        out += _mm_popcnt_u64(keep);
+        p += kUnits;
+    }
+    return fromUtf16Units(p, end, out);
+}
+
 } // namespace
 
-const Kernel kAvx512{"avx512", substitute, findRuledWord, validRunEnd};
+const Kernel kAvx512{"avx512", substitute, findRuledWord, validRunEnd, fromUtf16};
 
 } // namespace velmora::kernels
 

@@ -85,6 +85,20 @@ const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned cha
     return p;
 }
 
+char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out) {
+    while (p != end) {
+        const char32_t unit = *p++;
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            out = utf8::encode(unit, out);
+        } else if (unit < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            out = utf8::encode(0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00), out);
+        } else {
+            out = utf8::encode(0xFFFD, out);
+        }
+    }
+    return out;
+}
+
 namespace {
 
 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
@@ -98,6 +112,6 @@ Progress substitute(const fast::UnitTable& table, const unsigned char* p, const 
 
 } // namespace
 
-const Kernel kPortable{"portable", substitute, findRuledWordBytes, validRunEnd};
+const Kernel kPortable{"portable", substitute, findRuledWordBytes, validRunEnd, fromUtf16Units};
 
 } // namespace velmora::kernels

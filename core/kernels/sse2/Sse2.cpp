@@ -136,7 +136,7 @@ const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* en
 
 } // namespace
 
-const Kernel kSse2{"sse2", substitute, findRuledWord, validRunEnd};
+const Kernel kSse2{"sse2", substitute, findRuledWord, validRunEnd, fromUtf16Units};
 
 } // namespace velmora::kernels
 
