@@ -64,3 +64,22 @@ measure "cat lines-1251.txt" cat "$work/lines-1251.txt"
 measure "velmora-convert -e windows-1251 lines-1251.txt" "$convert" -e windows-1251 \
     "$work/lines-1251.txt"
 measure "velmora-convert -r lines.txt (whole input)" "$convert" -r "$work/lines.txt"
+
+# The time of the whole process against only reading the file (dd bs=64K),
+# five runs each, taking turns: the medians.
+median_seconds() {
+    local times=()
+    for ((run = 0; run < 5; ++run)); do
+        local start end
+        start="$(date +%s%N)"
+        "$@" >/dev/null 2>&1
+        end="$(date +%s%N)"
+        times+=("$((end - start))")
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "%.4f", v[3] / 1e9 }'
+}
+dd_time="$(median_seconds dd if="$work/lines.txt" of=/dev/null bs=64K)"
+convert_time="$(median_seconds "$convert" "$work/lines.txt")"
+awk -v d="$dd_time" -v c="$convert_time" 'BEGIN {
+    printf "velmora-convert lines.txt %.3f s against dd bs=64K reading it %.3f s (medians of 5): %.2fx (goal: within 4x)\n", c, d, c / d
+}'
