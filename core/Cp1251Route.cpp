@@ -36,13 +36,7 @@ void Cp1251Route::convertAppend(std::string_view bytes, std::string& out) const 
     char* w = out.data() + written;
     while (p < end) {
         if (*p < 0x80 && m_asciiUnchanged && end - p >= 8) {
-            // A run of ASCII, up to eight bytes at once.
-            const std::uint64_t word = fast::load8(p);
-            const std::uint64_t high = word & 0x8080808080808080u;
-            fast::store8(w, word);
-            const int ascii = high == 0 ? 8 : fast::asciiBytes(high);
-            p += ascii;
-            w += ascii;
+            fast::copyAsciiRun(p, w);
         } else {
             w = fast::put(w, m_units[*p++]);
         }

@@ -88,6 +88,17 @@ inline int asciiBytes(std::uint64_t highBits) {
     }
 }
 
+// Copies the eight bytes at p to w and moves both past the ASCII bytes they
+// start with (at least one: *p is ASCII). ASCII passes every table as it is.
+inline void copyAsciiRun(const unsigned char*& p, char*& w) {
+    const std::uint64_t word = load8(p);
+    const std::uint64_t high = word & 0x8080808080808080u;
+    store8(w, word);
+    const int ascii = high == 0 ? 8 : asciiBytes(high);
+    p += ascii;
+    w += ascii;
+}
+
 // The unit table of a substitution whose every image is short. Indexes: a
 // byte of its own at its value, a key character at kUnitKeyChar + its place
 // in the key range, and the second byte of a key character at

@@ -11,12 +11,7 @@ Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
     while (p < stop) {
         const unsigned char b = *p;
         if (b < 0x80 && end - p >= 8) {
-            const std::uint64_t word = fast::load8(p);
-            const std::uint64_t high = word & 0x8080808080808080u;
-            fast::store8(w, word);
-            const int ascii = high == 0 ? 8 : fast::asciiBytes(high);
-            p += ascii;
-            w += ascii;
+            fast::copyAsciiRun(p, w);
         } else if (fast::isKeyCharAt(p, end)) {
             w = fast::put(w, table.units[fast::kUnitKeyChar + fast::keyIndexAt(p)]);
             p += 2;
