@@ -7,7 +7,17 @@ namespace velmora {
 
 namespace {
 
-enum class Option { Profile, Signature, Ready, Official, Encoding, WriteProfile, Help, Version };
+enum class Option {
+    Profile,
+    Signature,
+    Ready,
+    Official,
+    AllCyrillic,
+    Encoding,
+    WriteProfile,
+    Help,
+    Version
+};
 
 struct OptionRow {
     char shortName; // '\0' for none
@@ -17,10 +27,15 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptionTable[] = {
-    {'p', "profile", true, Option::Profile},   {'s', "signature", false, Option::Signature},
-    {'r', "ready", false, Option::Ready},      {'\0', "official", false, Option::Official},
-    {'e', "encoding", true, Option::Encoding}, {'\0', "write-profile", true, Option::WriteProfile},
-    {'h', "help", false, Option::Help},        {'V', "version", false, Option::Version},
+    {'p', "profile", true, Option::Profile},
+    {'s', "signature", false, Option::Signature},
+    {'r', "ready", false, Option::Ready},
+    {'\0', "official", false, Option::Official},
+    {'\0', "all-cyrillic", false, Option::AllCyrillic},
+    {'e', "encoding", true, Option::Encoding},
+    {'\0', "write-profile", true, Option::WriteProfile},
+    {'h', "help", false, Option::Help},
+    {'V', "version", false, Option::Version},
 };
 
 const OptionRow* findShort(char name) {
@@ -74,6 +89,9 @@ bool apply(CommandLine& result, Option option, std::string argument) {
         return true;
     case Option::Official:
         result.official = true;
+        return true;
+    case Option::AllCyrillic:
+        result.allCyrillic = true;
         return true;
     case Option::Encoding:
         if (const auto encoding = encodingNamed(argument)) {

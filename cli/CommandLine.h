@@ -18,6 +18,7 @@ struct CommandLine {
     bool signature = false;
     bool ready = false;
     bool official = false;
+    bool allCyrillic = false;
     Encoding encoding = Encoding::Utf8;
     std::optional<std::string> profile;
     std::optional<std::string> writeProfile;

@@ -8,6 +8,7 @@
 #include "core/Engine.h"
 #include "core/ReadyText.h"
 #include "core/TextConversion.h"
+#include "core/Utf8.h"
 #include "profile/Profile.h"
 
 #include <algorithm>
@@ -40,12 +41,20 @@ in order.
       --official            follow the Transliteration Act's rules as well:
                             a final "ия" as "ia", България as Bulgaria, a word
                             in capitals in Latin capitals (ЖАБА -> ZHABA)
+      --all-cyrillic        write the letters of other Cyrillic alphabets too,
+                            by ISO 9:1995 (ы -> y, ё -> ë, ї -> ï, ђ -> đ)
   -e, --encoding ENC        read the input and write the output in ENC:
                             utf-8 (the default) or windows-1251 (also cp1251)
       --write-profile FILE  save the current table (defaults, or the --profile
                             values) to FILE and exit
   -h, --help                show this help and exit
   -V, --version             show the version and exit
+
+ѝ is converted as и, and a letter written with combining marks (и and
+U+0306) as the letter they make (й); stress marks stay. Letters of other
+Cyrillic alphabets (ё, ы, є, ї, ђ, ѣ...) stay as they are unless
+--all-cyrillic is given; standard error then names those left and the first
+line of the output where each appears.
 
 Bytes that are not valid UTF-8 pass through unchanged, and line ends (LF or
 CR LF) are kept. The line ends that -s adds, and all those of the ready text
@@ -70,6 +79,25 @@ Exit status: 0 on success, 1 on failure, 2 on wrong usage.
 
 Rules rulesOf(const CommandLine& commandLine) {
     return commandLine.official ? Rules::Official : Rules::Table;
+}
+
+OtherLetters otherLettersOf(const CommandLine& commandLine) {
+    return commandLine.allCyrillic ? OtherLetters::Iso9 : OtherLetters::Kept;
+}
+
+// The straight route for Windows-1251 text, unless a character's conversion
+// holds a Cyrillic letter: the letters left are noted by line from the UTF-8
+// text, which the route never makes.
+std::optional<Cp1251Route> windows1251Route(const Converter& converter) {
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        cyrillic::LeftLetters left;
+        left.scan(converter.convert(cp1251ToUtf8(std::string_view(&byte, 1))));
+        if (!left.letters().empty()) {
+            return std::nullopt;
+        }
+    }
+    return Cp1251Route::of(converter);
 }
 
 std::filesystem::path pathFromUtf8(const std::string& text) {
@@ -176,6 +204,7 @@ int ConvertCommand::runConverted(const CommandLine& commandLine) {
     }
     const bool done =
         commandLine.ready ? convertReady(commandLine, table) : convertStreaming(commandLine, table);
+    reportLeftLetters(commandLine.allCyrillic);
     if (m_out.rdbuf()->pubsync() != 0) {
         throw OutputFailure{std::make_error_code(std::errc::io_error),
                             std::make_error_code(std::errc::io_error).message()};
@@ -212,12 +241,12 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
 }
 
 bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
-    StreamConverter converter(table, rulesOf(commandLine));
+    StreamConverter converter(table, rulesOf(commandLine), otherLettersOf(commandLine));
     // Windows-1251 in and out, by a table that allows it: straight from byte
     // to byte, without UTF-8 in between.
     const std::optional<Cp1251Route> route =
         m_encoding == CommandLine::Encoding::Windows1251 && rulesOf(commandLine) == Rules::Table
-            ? Cp1251Route::of(Converter(table))
+            ? windows1251Route(Converter(table, Rules::Table, otherLettersOf(commandLine)))
             : std::nullopt;
     std::string converted;
     bool allRead = true;
@@ -231,11 +260,13 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
                 return;
             }
             converter.feed(decoded(chunk), converted);
+            m_leftLetters.scan(converted);
             writeText(converted);
         });
     }
     converted.clear();
     converter.finish(converted);
+    m_leftLetters.scan(converted);
     // The signature marks a complete conversion: a text with a part missing
     // gets none.
     if (commandLine.signature && allRead) {
@@ -260,7 +291,9 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
     if (crLf) {
         input = withoutCr(input);
     }
-    const std::string output = convertText(input, table, true, rulesOf(commandLine));
+    const std::string output =
+        convertText(input, table, true, rulesOf(commandLine), otherLettersOf(commandLine));
+    m_leftLetters.scan(output);
     std::string ready;
     appendReadyText(ready, input, output);
     // Like an input that cannot be read, a character that cannot be written
@@ -353,6 +386,26 @@ void ConvertCommand::write(std::string_view bytes) {
     }
     throw OutputFailure{std::make_error_code(std::errc::io_error),
                         std::make_error_code(std::errc::io_error).message()};
+}
+
+void ConvertCommand::reportLeftLetters(bool allCyrillic) {
+    const auto& letters = m_leftLetters.letters();
+    if (letters.empty()) {
+        return;
+    }
+    std::string list;
+    for (const auto& left : letters) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        std::string letter;
+        utf8::append(left.letter, letter);
+        list += describeCharacter(letter) + " in line " + std::to_string(left.line);
+    }
+    report("Cyrillic letters left as they are",
+           list + (allCyrillic ? "; ISO 9 has no Latin letter for them"
+                               : "; the table has no value for them, --all-cyrillic writes "
+                                 "them in Latin letters by ISO 9"));
 }
 
 void ConvertCommand::report(std::string_view what, std::string_view reason) {

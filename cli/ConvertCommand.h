@@ -6,6 +6,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "core/CyrillicLetters.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -50,6 +51,9 @@ private:
     void writeText(std::string_view utf8, bool wholeOrNothing = false);
     void write(std::string_view bytes);
     void report(std::string_view what, std::string_view reason);
+    // Says once which Cyrillic letters the output holds that a reader of
+    // Latin letters cannot read, and where each first appears.
+    void reportLeftLetters(bool allCyrillic);
 
     std::istream& m_in;
     std::ostream& m_out;
@@ -61,6 +65,7 @@ private:
     // Line breaks written so far, to say in which line a character failed.
     std::size_t m_lineBreaksWritten = 0;
     bool m_windows1251Hinted = false;
+    cyrillic::LeftLetters m_leftLetters;
 };
 
 // Runs ConvertCommand with its defaults.

@@ -1,12 +1,14 @@
 // fuzz_engine: the fast Converter against the literal algorithm, with and
-// without the official rules, on tables and texts made from the input. Up to the first NUL byte the
-// input sets values, one per line: "N=value" or "N*R=value" (entry N modulo 66, the value R times;
+// without the official rules, other Cyrillic letters kept and in ISO 9, on
+// tables and texts made from the input, whole and cut as a stream would be. Up to the first NUL
+// byte the input sets values, one per line: "N=value" or "N*R=value" (entry N modulo 66, the value
+// R times;
 // "{M}" in a value stands for the key of entry M). Such values are kept to what a field can hold,
 // valid UTF-8 without line breaks; with "#" in place of "=" the value's bytes are taken as they are
 // (the engine keeps invalid bytes in values opaque too). The bytes after the NUL are the text, any
 // bytes at all; a line "*R" repeats it R times and "+R" puts R dots before it, so that small inputs
 // make texts long enough to cross the engine's blocks at any offset. An input without a NUL is a
-// text for the built-in table.
+// text for the built-in table. Every check runs under every kernel the processor runs.
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
@@ -20,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,31 +159,25 @@ std::string describeTable(const TMappingTable& table) {
     return text.empty() ? " the built-in values" : text;
 }
 
-// The fast Converter against the literal algorithm's results under the
-// active kernel: whole, appended, and cut where it says a cut is safe.
-void checkConverter(std::string_view input, const TMappingTable& table, std::string_view text,
-                    const std::string& expected, bool checkOfficial,
-                    const std::string& officialExpected, bool signatureOption,
-                    std::string_view kernel) {
-    const auto context = [&] {
-        return "kernel: " + std::string(kernel) + "\ntable:" + describeTable(table) +
-               "\ntext: " + fuzz::quoted(text);
-    };
-    const Converter converter(table);
-    const std::string actual = converter.convert(text);
-    FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
+} // namespace
 
-    std::string appended = "kept";
-    converter.convertAppend(text, appended);
-    FUZZ_CHECK(appended == "kept" + expected,
-               context() + "\nconvertAppend\n" + difference("kept" + expected, appended));
+namespace {
 
-    // A streaming cut: convert the safe prefix of what has arrived, then the
-    // rest with whatever follows it.
-    Random random(fuzz::hashBytes(input));
+// Texts up to this long are checked at every cut a stream could make.
+constexpr std::size_t kEveryCutLength = 256;
+
+// The converter against the expected conversion, whole and at the cuts that
+// safePrefix allows after `arrived` bytes: every length for short texts,
+// otherwise a few drawn at random.
+void checkCuts(const Converter& converter, std::string_view text, const std::string& expected,
+               Random& random, const std::function<std::string()>& context) {
     const std::vector<bool> starts = characterStarts(text);
-    for (int round = 0; round < 6; ++round) {
-        const std::size_t arrived = round == 0 ? text.size() : random.below(text.size() + 1);
+    const bool everyCut = text.size() <= kEveryCutLength;
+    const std::size_t rounds = everyCut ? text.size() + 1 : 6;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        const std::size_t arrived = everyCut     ? round
+                                    : round == 0 ? text.size()
+                                                 : random.below(text.size() + 1);
         const std::size_t cut = converter.safePrefix(text.substr(0, arrived));
         FUZZ_CHECK(cut <= arrived && starts[cut], context() + "\nsafePrefix of the first " +
                                                       std::to_string(arrived) + " bytes is " +
@@ -191,31 +188,6 @@ void checkConverter(std::string_view input, const TMappingTable& table, std::str
                                            std::to_string(arrived) + " bytes\n" +
                                            difference(expected, joined));
     }
-
-    // The official rules against their literal implementation, whole and cut
-    // where they say a cut is safe.
-    if (checkOfficial) {
-        const Converter official(table, Rules::Official);
-        const std::string officialActual = official.convert(text);
-        FUZZ_CHECK(officialActual == officialExpected,
-                   context() + "\nofficial rules\n" + difference(officialExpected, officialActual));
-        const std::size_t arrived = random.below(text.size() + 1);
-        const std::size_t cut = official.safePrefix(text.substr(0, arrived));
-        const std::string joined =
-            official.convert(text.substr(0, cut)) + official.convert(text.substr(cut));
-        FUZZ_CHECK(cut <= arrived && joined == officialExpected,
-                   context() + "\nofficial rules, cut after " + std::to_string(cut) + " of " +
-                       std::to_string(arrived) + " bytes\n" + difference(officialExpected, joined));
-    }
-
-    // The whole-text path against the line model it stands for.
-    const std::string viaLines =
-        testing::TextLines(testing::convertLines(testing::TextLines::fromText(text).lines(), table,
-                                                 signatureOption))
-            .text();
-    const std::string whole = convertText(text, table, signatureOption);
-    FUZZ_CHECK(whole == viaLines,
-               context() + "\nconvertText against convertLines\n" + difference(viaLines, whole));
 }
 
 } // namespace
@@ -229,22 +201,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::min(testCase.text.size(), growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth));
     const std::string_view text = testCase.text;
 
-    // Every check under every kernel this processor runs; the literal
-    // algorithm's results are worked out once.
     static const bool announced = [] {
         std::fprintf(stderr, "fuzz_engine: each input under the kernels %s\n",
                      test::kernelNames().c_str());
         return true;
     }();
     (void)announced;
-    const std::string expected = reference::convertEscaped(text, table);
-    // The reference costs a pass per entry on every word, so the official
-    // rules are left out on long texts.
-    const bool official = text.size() <= 4096;
-    const std::string officialExpected = official ? reference::convertOfficial(text, table) : "";
+    Random random(fuzz::hashBytes(input));
+    for (const OtherLetters otherLetters : {OtherLetters::Kept, OtherLetters::Iso9}) {
+        const bool iso9 = otherLetters == OtherLetters::Iso9;
+        // The literal algorithm's results, once for all kernels. Its official
+        // rules cost a pass per entry on every word, so long texts are left
+        // to the other checks.
+        const std::string expected = reference::convertEscaped(text, table, iso9);
+        const bool checkOfficial = text.size() <= 4096;
+        const std::string officialExpected =
+            checkOfficial ? reference::convertOfficial(text, table, iso9) : std::string();
+        test::forEachKernel([&](const kernels::Kernel& kernel) {
+            const auto context = [&] {
+                return "kernel: " + std::string(kernel.name) + "\n" +
+                       (iso9 ? "other letters in ISO 9\n" : "") + "table:" + describeTable(table) +
+                       "\ntext: " + fuzz::quoted(text);
+            };
+            const Converter converter(table, Rules::Table, otherLetters);
+            const std::string actual = converter.convert(text);
+            FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
+
+            std::string appended = "kept";
+            converter.convertAppend(text, appended);
+            FUZZ_CHECK(appended == "kept" + expected,
+                       context() + "\nconvertAppend\n" + difference("kept" + expected, appended));
+
+            // A streaming cut: convert the safe prefix of what has arrived,
+            // then the rest with whatever follows it.
+            checkCuts(converter, text, expected, random, context);
+
+            // The official rules against their literal implementation, whole
+            // and cut where they say a cut is safe.
+            if (checkOfficial) {
+                const auto officialContext = [&] { return context() + "\nofficial rules"; };
+                const Converter official(table, Rules::Official, otherLetters);
+                const std::string officialActual = official.convert(text);
+                FUZZ_CHECK(officialActual == officialExpected,
+                           officialContext() + "\n" + difference(officialExpected, officialActual));
+                checkCuts(official, text, officialExpected, random, officialContext);
+            }
+        });
+    }
+
+    // The whole-text path against the line model it stands for.
+    const bool signatureOption = (size & 1) != 0;
+    const std::string viaLines =
+        testing::TextLines(testing::convertLines(testing::TextLines::fromText(text).lines(), table,
+                                                 signatureOption))
+            .text();
     test::forEachKernel([&](const kernels::Kernel& kernel) {
-        checkConverter(input, table, text, expected, official, officialExpected, (size & 1) != 0,
-                       kernel.name);
+        const std::string whole = convertText(text, table, signatureOption);
+        FUZZ_CHECK(whole == viaLines,
+                   "kernel: " + std::string(kernel.name) + "\ntable:" + describeTable(table) +
+                       "\ntext: " + fuzz::quoted(text) + "\nconvertText against convertLines\n" +
+                       difference(viaLines, whole));
     });
     return 0;
 }
