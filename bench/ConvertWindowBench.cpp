@@ -13,7 +13,7 @@
 #include "core/Engine.h"
 #include "core/TextConversion.h"
 #include "platform/Application.h"
-#include "platform/Platform.h"
+#include "platform/Recorder.h"
 #include "platform/TextBox.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -182,13 +182,61 @@ void Copy(benchmark::State& state) {
     setRate(state);
 }
 
+// The worst table the growth limit accepts: every letter becomes eight "ю"
+// and "ю" 2047 bytes, so each letter 16376 bytes (the limit is 16384). Its
+// output is some 8000 times its input, so it converts the first 16 KiB of
+// the text, side by side with the built-in table on the same 16 KiB; the
+// rate counts input bytes, and OutputRate output bytes.
+TMappingTable worstAcceptedTable() {
+    TMappingTable table;
+    std::size_t yu = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].Key == "ю") {
+            yu = i;
+        }
+    }
+    for (std::size_t i = 0; i < yu; ++i) {
+        table.setValue(i, "юююююююю");
+    }
+    table.setValue(yu, std::string(2047, 'x'));
+    return table;
+}
+
+void convertSlice(benchmark::State& state, const Converter& converter) {
+    const std::string text = corpus().text.substr(0, corpus().text.rfind(' ', 16 * 1024));
+    std::string out;
+    out.reserve(converter.outputSizeHint(text.size()));
+    std::size_t outputSize = 0;
+    for (auto _ : state) {
+        out.clear();
+        converter.convertAppend(text, out);
+        outputSize = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["OutputRate"] = benchmark::Counter(
+        double(state.iterations()) * double(outputSize), benchmark::Counter::kIsRate);
+    state.counters["Growth"] = double(outputSize) / double(text.size());
+}
+
+void Slice16KDefaultTable(benchmark::State& state) {
+    convertSlice(state, Converter(TMappingTable()));
+}
+
+void Slice16KWorstAcceptedTable(benchmark::State& state) {
+    convertSlice(state, Converter(worstAcceptedTable()));
+}
+
 // What the window pays per conversion before converting.
-void BuildConverter(benchmark::State& state) {
-    const TMappingTable table;
+void BuildConverterOf(benchmark::State& state, const TMappingTable& table) {
     for (auto _ : state) {
         const Converter converter(table);
         benchmark::DoNotOptimize(&converter);
     }
+}
+
+void BuildConverter(benchmark::State& state) {
+    BuildConverterOf(state, TMappingTable());
 }
 
 BENCHMARK(Fast)->Unit(benchmark::kMillisecond);
@@ -222,6 +270,10 @@ BENCHMARK(IcuWithUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(IcuUtf16Only)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildConverter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Slice16KDefaultTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Slice16KWorstAcceptedTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildConverterOf, WorstAcceptedTable, worstAcceptedTable())
+    ->Unit(benchmark::kMicrosecond);
 
 // Shows the runs as usual and keeps each benchmark's rate for the ratios.
 class RateRecorder : public benchmark::ConsoleReporter {
@@ -294,6 +346,9 @@ int main(int argc, char** argv) {
     printRatio(recorder, "Copy / FastNewString", "Copy", "FastNewString", "with a new string");
     printRatio(recorder, "Copy / FastCombinations", "Copy", "FastCombinations",
                "combinations in effect");
+    printRatio(recorder, "Slice16KDefaultTable / Slice16KWorstAcceptedTable",
+               "Slice16KDefaultTable", "Slice16KWorstAcceptedTable",
+               "input bytes; the worst table writes ~8000x as much");
     printRate(recorder, "FastCombinations", "goal: at least 1 GB/s");
     std::printf("\nEach kernel, in the same run:\n");
     for (const velmora::kernels::Kernel* kernel : velmora::kernels::supported()) {

@@ -65,6 +65,28 @@ measure "velmora-convert -e windows-1251 lines-1251.txt" "$convert" -e windows-1
     "$work/lines-1251.txt"
 measure "velmora-convert -r lines.txt (whole input)" "$convert" -r "$work/lines.txt"
 
+# The worst table the growth limit accepts (core/TableGrowth.h): every letter
+# becomes eight "ю" (0xFE in the Windows-1251 profile) and "ю" 2047 bytes, so
+# each letter 16376 bytes. Its output is ~8000 times its input, so it gets
+# 1/400 of the input, beside the built-in table on the same file.
+{
+    printf '[Mappings]\r\n'
+    for n in $(seq 1 30); do
+        for kind in Caps Small; do
+            if [[ $n$kind == 29Small ]]; then
+                printf 'Edit29Small=%s\r\n' "$(head -c 2047 /dev/zero | tr '\0' x)"
+            else
+                printf 'Edit%s%s=\xFE\xFE\xFE\xFE\xFE\xFE\xFE\xFE\r\n' "$n" "$kind"
+            fi
+        done
+    done
+} >"$work/worst.ini"
+head -c $((size / 400)) "$work/lines.txt" >"$work/small.txt"
+size=$((size / 400))
+measure "velmora-convert small.txt (built-in table)" "$convert" "$work/small.txt"
+measure "velmora-convert -p worst.ini small.txt" "$convert" -p "$work/worst.ini" "$work/small.txt"
+"$convert" -p "$work/worst.ini" "$work/small.txt" | wc -c | awk '{ printf "  (the worst table wrote %.0f MB)\n", $1 / 1e6 }'
+
 # The time of the whole process against only reading the file (dd bs=64K),
 # five runs each, taking turns: the medians.
 median_seconds() {

@@ -15,6 +15,7 @@ enum class Option {
     AllCyrillic,
     Encoding,
     WriteProfile,
+    ToCyrillic,
     Help,
     Version
 };
@@ -36,6 +37,7 @@ constexpr OptionRow kOptionTable[] = {
     {'\0', "write-profile", true, Option::WriteProfile},
     {'h', "help", false, Option::Help},
     {'V', "version", false, Option::Version},
+    {'\0', "to-cyrillic", false, Option::ToCyrillic},
 };
 
 const OptionRow* findShort(char name) {
@@ -103,6 +105,9 @@ bool apply(CommandLine& result, Option option, std::string argument) {
         return false;
     case Option::WriteProfile:
         result.writeProfile = std::move(argument);
+        return true;
+    case Option::ToCyrillic:
+        result.toCyrillic = true;
         return true;
     case Option::Help:
         result.request = CommandLine::Request::Help;
@@ -186,6 +191,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     }
     if (result.writeProfile && !result.inputs.empty()) {
         result.usageError = "--write-profile takes no input files";
+        return result;
+    }
+    // The signature, the ready text, the Act's rules and the other Cyrillic
+    // letters belong to the Cyrillic-to-Latin direction.
+    if (result.toCyrillic && (result.signature || result.ready || result.official ||
+                              result.allCyrillic || result.writeProfile)) {
+        result.usageError = "--to-cyrillic cannot be combined with -s, -r, --official, "
+                            "--all-cyrillic or --write-profile";
         return result;
     }
     if (result.inputs.empty()) {

@@ -19,6 +19,8 @@ struct CommandLine {
     bool ready = false;
     bool official = false;
     bool allCyrillic = false;
+    // Latin text in, Cyrillic out (--to-cyrillic).
+    bool toCyrillic = false;
     Encoding encoding = Encoding::Utf8;
     std::optional<std::string> profile;
     std::optional<std::string> writeProfile;

@@ -2,13 +2,19 @@
 
 #include "cli/CommandLine.h"
 #include "cli/FdInputBuf.h"
+#include "cli/ProgramFolder.h"
 #include "cli/StreamConverter.h"
 #include "cli/Windows1251Text.h"
 #include "core/Cp1251.h"
 #include "core/Engine.h"
+#include "core/LatinToCyrillic.h"
 #include "core/ReadyText.h"
+#include "core/TableGrowth.h"
 #include "core/TextConversion.h"
 #include "core/Utf8.h"
+#include "core/WordData.h"
+#include "generated/Version.h"
+#include "profile/LocalFileSystem.h"
 #include "profile/Profile.h"
 
 #include <algorithm>
@@ -39,14 +45,21 @@ in order.
   -r, --ready               write the ready text for the whole input (with
                             signature) instead
       --official            follow the Transliteration Act's rules as well:
-                            a final "ия" as "ia", България as Bulgaria, a word
-                            in capitals in Latin capitals (ЖАБА -> ZHABA)
+                            a final "ия" as "ia" (София -> Sofia),
+                            България -> Bulgaria, a word in capitals in
+                            Latin capitals (ЖАБА -> ZHABA)
       --all-cyrillic        write the letters of other Cyrillic alphabets too,
                             by ISO 9:1995 (ы -> y, ё -> ë, ї -> ï, ђ -> đ)
   -e, --encoding ENC        read the input and write the output in ENC:
                             utf-8 (the default) or windows-1251 (also cp1251)
       --write-profile FILE  save the current table (defaults, or the --profile
                             values) to FILE and exit
+      --to-cyrillic         the other way: Latin Bulgarian text (the official
+                            system, chat spellings such as "6te", "4ovek",
+                            "kyshta", or a mix; with -p also what that profile
+                            writes) into Cyrillic, each word chosen with a
+                            Bulgarian word list; addresses, numbers, English
+                            words and Cyrillic text stay as they are
   -h, --help                show this help and exit
   -V, --version             show the version and exit
 
@@ -66,6 +79,9 @@ With -e windows-1251 every byte is a character. A converted character that
 Windows-1251 cannot hold (only a profile's value can bring one) ends the run
 with exit status 1 and a message naming the character and its line: nothing
 is replaced by another character.
+
+--to-cyrillic reads its word list from bulgarian-words.dat, beside the
+program or in share/velmora beside the program's folder.
 
 The conversion is written as the input is read, in little memory whatever
 the input's size; -r reads the whole input first.
@@ -98,14 +114,6 @@ std::optional<Cp1251Route> windows1251Route(const Converter& converter) {
         }
     }
     return Cp1251Route::of(converter);
-}
-
-std::filesystem::path pathFromUtf8(const std::string& text) {
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-#else
-    return std::filesystem::path(text);
-#endif
 }
 
 // The text with every CR LF as LF, and the other way round: the ready text
@@ -172,7 +180,7 @@ int ConvertCommand::run(const std::vector<std::string>& args) {
             write(kHelpText);
             break;
         case CommandLine::Request::Version:
-            write(std::string(kProgramName) + " (Velmora) " VELMORA_VERSION "\n");
+            write(std::string(kProgramName) + " (Velmora) " + kVersion + "\n");
             break;
         case CommandLine::Request::Convert:
             return runConverted(commandLine);
@@ -202,8 +210,17 @@ int ConvertCommand::runConverted(const CommandLine& commandLine) {
     if (commandLine.writeProfile) {
         return saveTable(*commandLine.writeProfile, table);
     }
-    const bool done =
-        commandLine.ready ? convertReady(commandLine, table) : convertStreaming(commandLine, table);
+    // Before any input is read: a table that grows without end is refused
+    // whole, not after the output has run out of memory.
+    try {
+        checkGrowth(table);
+    } catch (const TableGrowthError& error) {
+        report(commandLine.profile ? *commandLine.profile : std::string("table"), error.what());
+        return 1;
+    }
+    const bool done = commandLine.toCyrillic ? convertToCyrillic(commandLine, table)
+                      : commandLine.ready    ? convertReady(commandLine, table)
+                                             : convertStreaming(commandLine, table);
     reportLeftLetters(commandLine.allCyrillic);
     if (m_out.rdbuf()->pubsync() != 0) {
         throw OutputFailure{std::make_error_code(std::errc::io_error),
@@ -240,8 +257,28 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
     return 1;
 }
 
+template <typename Converter, typename Feed>
+bool ConvertCommand::streamInputs(const CommandLine& commandLine, Converter& converter,
+                                  Feed&& feed) {
+    bool allRead = true;
+    for (const std::string& name : commandLine.inputs) {
+        if (!readInput(name, feed)) {
+            // The part of a character before the failure is no character.
+            converter.breakOff();
+            allRead = false;
+        }
+    }
+    return allRead;
+}
+
 bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
     StreamConverter converter(table, rulesOf(commandLine), otherLettersOf(commandLine));
+    // A table whose letters grow long is read in smaller pieces, so that the
+    // converted text of a piece stays within a few megabytes: a letter (two
+    // bytes) becomes at most characterGrowth() bytes.
+    const std::size_t growthPerByte =
+        std::max<std::size_t>((converter.characterGrowth() + 1) / 2, 1);
+    m_chunkSize = std::min(m_chunkSize, std::max(kMinChunkSize, kChunkOutputSize / growthPerByte));
     // Windows-1251 in and out, by a table that allows it: straight from byte
     // to byte, without UTF-8 in between.
     const std::optional<Cp1251Route> route =
@@ -249,21 +286,18 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
             ? windows1251Route(Converter(table, Rules::Table, otherLettersOf(commandLine)))
             : std::nullopt;
     std::string converted;
-    bool allRead = true;
-    for (const std::string& name : commandLine.inputs) {
-        allRead &= readInput(name, [&](std::string_view chunk) {
-            converted.clear();
-            if (route) {
-                converter.feed(chunk, *route, converted);
-                write(converted);
-                m_lineBreaksWritten += std::size_t(std::count(chunk.begin(), chunk.end(), '\n'));
-                return;
-            }
-            converter.feed(decoded(chunk), converted);
-            m_leftLetters.scan(converted);
-            writeText(converted);
-        });
-    }
+    const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
+        converted.clear();
+        if (route) {
+            converter.feed(chunk, *route, converted);
+            write(converted);
+            m_lineBreaksWritten += std::size_t(std::count(chunk.begin(), chunk.end(), '\n'));
+            return;
+        }
+        converter.feed(decoded(chunk), converted);
+        m_leftLetters.scan(converted);
+        writeText(converted);
+    });
     converted.clear();
     converter.finish(converted);
     m_leftLetters.scan(converted);
@@ -272,6 +306,32 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     if (commandLine.signature && allRead) {
         converted += signatureEnding(converter.lastLineOpen(), true, converter.lineBreak());
     }
+    writeText(converted);
+    return allRead;
+}
+
+bool ConvertCommand::convertToCyrillic(const CommandLine& commandLine, const TMappingTable& table) {
+    const std::filesystem::path path =
+        m_wordDataPath ? *m_wordDataPath : WordData::find(programFolder());
+    std::string reason;
+    std::shared_ptr<const WordData> words = WordData::load(path, reason);
+    if (!words) {
+        const std::u8string name = path.u8string();
+        report(std::string(name.begin(), name.end()), reason);
+        return false;
+    }
+    // The built-in readings cover the default table; a profile adds its own.
+    LatinToCyrillic converter(std::move(words),
+                              commandLine.profile ? LatinReadings(table) : LatinReadings());
+    // Cyrillic letters are what this direction writes: none is noted.
+    std::string converted;
+    const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
+        converted.clear();
+        converter.feed(decoded(chunk), converted);
+        writeText(converted);
+    });
+    converted.clear();
+    converter.finish(converted);
     writeText(converted);
     return allRead;
 }
@@ -307,7 +367,7 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
     std::streambuf* source = m_in.rdbuf();
     if (name != "-") {
         std::error_code error;
-        file = FdInputBuf::open(pathFromUtf8(name), error);
+        file = FdInputBuf::open(pathFromUtf8(name), error, *m_files);
         if (!file) {
             report(name, error.message());
             return false;
@@ -365,9 +425,8 @@ void ConvertCommand::writeText(std::string_view utf8, bool wholeOrNothing) {
     m_lineBreaksWritten += std::size_t(std::count(written.begin(), written.end(), '\n'));
     if (failed) {
         report("line " + std::to_string(m_lineBreaksWritten + 1),
-               describeCharacter(failed->character) +
-                   " cannot be written in Windows-1251; the output ends " +
-                   (wholeOrNothing ? "here" : "before it"));
+               describeCharacter(failed->character) + " cannot be written in Windows-1251; " +
+                   (wholeOrNothing ? "nothing was written" : "the output ends before it"));
         throw EncodingFailure{};
     }
 }

@@ -6,10 +6,13 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "cli/FileDescriptors.h"
 #include "core/CyrillicLetters.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +24,24 @@ class TMappingTable;
 class ConvertCommand {
 public:
     static constexpr std::size_t kDefaultChunkSize = 256 * 1024;
+    // With a table whose letters grow long, a chunk is cut so that its
+    // conversion takes about kChunkOutputSize bytes, but not below
+    // kMinChunkSize.
+    static constexpr std::size_t kChunkOutputSize = 4 * 1024 * 1024;
+    static constexpr std::size_t kMinChunkSize = 64;
 
     ConvertCommand(std::istream& in, std::ostream& out, std::ostream& err)
         : m_in(in), m_out(out), m_err(err) {}
 
     // Bytes read at a time; small sizes let tests cross many chunk borders.
     void setChunkSize(std::size_t bytes) { m_chunkSize = bytes > 0 ? bytes : 1; }
+
+    // The system calls that read the FILEs (tests put in their own).
+    void setFileDescriptors(FileDescriptors& files) { m_files = &files; }
+
+    // The word data file for --to-cyrillic; by default the one found beside
+    // the program (WordData::find).
+    void setWordDataPath(std::filesystem::path path) { m_wordDataPath = std::move(path); }
 
     // Runs the command; returns the exit status (0 done, 1 failure, 2 usage).
     int run(const std::vector<std::string>& args);
@@ -39,6 +54,13 @@ private:
     bool loadProfile(const std::string& path, TMappingTable& table);
     int saveTable(const std::string& path, const TMappingTable& table);
     bool convertStreaming(const CommandLine& commandLine, const TMappingTable& table);
+    bool convertToCyrillic(const CommandLine& commandLine, const TMappingTable& table);
+    // Passes every input's bytes to feed chunk by chunk; where an input
+    // cannot be read to its end, tells converter (StreamConverter or
+    // LatinToCyrillic) to drop the character cut short there. False when an
+    // input could not be read to its end.
+    template <typename Converter, typename Feed>
+    bool streamInputs(const CommandLine& commandLine, Converter& converter, Feed&& feed);
     bool convertReady(const CommandLine& commandLine, const TMappingTable& table);
     // Passes the input's bytes to sink chunk by chunk; false after reporting
     // why it could not be read to its end.
@@ -59,6 +81,9 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::size_t m_chunkSize = kDefaultChunkSize;
+    FileDescriptors* m_files = &systemFileDescriptors();
+
+    std::optional<std::filesystem::path> m_wordDataPath;
     CommandLine::Encoding m_encoding = CommandLine::Encoding::Utf8;
     std::string m_decoded;
     std::string m_encoded;

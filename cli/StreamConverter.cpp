@@ -1,5 +1,7 @@
 #include "cli/StreamConverter.h"
 
+#include "core/Utf8.h"
+
 namespace velmora {
 
 void StreamConverter::feed(std::string_view bytes, std::string& out) {
@@ -28,6 +30,10 @@ void StreamConverter::finish(std::string& out) {
     convertPrefix(m_pending.size(), out);
     m_pending.shrink_to_fit();
     m_searchAt = 0;
+}
+
+void StreamConverter::breakOff() {
+    m_pending.resize(utf8::lengthWithoutCutShortEnd(m_pending));
 }
 
 void StreamConverter::convertPrefix(std::size_t length, std::string& out) {

@@ -27,11 +27,17 @@ public:
     void feed(std::string_view bytes, const Cp1251Route& route, std::string& out);
     // The text is complete: appends the conversion of what was held back.
     void finish(std::string& out);
+    // The text breaks off here, its rest unreadable: a character that the
+    // last bytes began but did not finish is dropped, so that the output
+    // ends on a whole character and no later text joins the fragment.
+    void breakOff();
 
     // "\r\n" when the text's first line ends in CR LF, else "\n".
     std::string_view lineBreak() const { return m_crLf ? "\r\n" : "\n"; }
     // Whether the last line of the text so far is open (see endsInOpenLine).
     bool lastLineOpen() const { return m_lastLineOpen; }
+    // The most bytes one character of the text can become.
+    std::size_t characterGrowth() const { return m_converter.characterGrowth(); }
     // The bytes held back now (for tests and memory checks).
     std::size_t pendingSize() const { return m_pending.size(); }
 

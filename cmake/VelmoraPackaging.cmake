@@ -16,6 +16,10 @@ if(WIN32)
     return()
 endif()
 
+# Debian's machine-readable copyright file, where every package has one.
+configure_file(${PROJECT_SOURCE_DIR}/resources/copyright ${PROJECT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Velmora)

@@ -21,6 +21,41 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in
                ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 
+# The licences of the third-party software shipped beside the programs (Qt,
+# the MinGW runtime), in a "licenses" folder: THIRD-PARTY.txt says what is
+# whose and where Qt's corresponding source is; the licence texts and
+# copyright records are the ones Debian installs with the same software.
+set(VELMORA_QT_SOURCE_VERSION "" CACHE STRING
+    "Debian's qt6-base source version that the Qt for Windows was built from")
+set(VELMORA_QT_CONFIGURE_OPTIONS "" CACHE STRING
+    "The CMake options the Qt for Windows was configured with")
+if(TARGET velmora)
+    if(NOT VELMORA_QT_SOURCE_VERSION)
+        message(FATAL_ERROR "VELMORA_QT_SOURCE_VERSION is not set: the Windows packages must say "
+                            "where the source of the Qt they ship is (scripts/windows sets it)")
+    endif()
+    set(VELMORA_QT_VERSION ${Qt6_VERSION})
+    string(REPLACE ";" "
+        " VELMORA_QT_CONFIGURE_OPTIONS_TEXT
+                   "${VELMORA_QT_CONFIGURE_OPTIONS}")
+    configure_file(${PROJECT_SOURCE_DIR}/resources/windows/THIRD-PARTY.txt.in
+                   ${PROJECT_BINARY_DIR}/licenses/THIRD-PARTY.txt @ONLY NEWLINE_STYLE CRLF)
+    set(licenseFiles
+        /usr/share/common-licenses/LGPL-3 LGPL-3.txt
+        /usr/share/common-licenses/GPL-3 GPL-3.txt
+        /usr/share/doc/libqt6core6/copyright qt6-base.copyright.txt
+        /usr/share/doc/gcc-mingw-w64-base/copyright gcc-mingw-w64.copyright.txt
+        /usr/share/doc/mingw-w64-common/copyright mingw-w64.copyright.txt)
+    while(licenseFiles)
+        list(POP_FRONT licenseFiles from to)
+        if(NOT EXISTS ${from})
+            message(FATAL_ERROR "${from} is missing: the Windows packages ship it as ${to}")
+        endif()
+        configure_file(${from} ${PROJECT_BINARY_DIR}/licenses/${to} COPYONLY)
+    endwhile()
+    install(DIRECTORY ${PROJECT_BINARY_DIR}/licenses/ DESTINATION licenses)
+endif()
+
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME Velmora)
 set(CPACK_PACKAGE_VENDOR Velmora)

@@ -4,6 +4,7 @@
 #include "core/KeySearch.h"
 #include "core/OfficialRules.h"
 #include "core/Substitution.h"
+#include "core/TableGrowth.h"
 #include "core/Utf8.h"
 
 #include <algorithm>
@@ -172,8 +173,10 @@ std::shared_ptr<const Converter::Plan> compilePlan(const TMappingTable& table,
 
 } // namespace
 
+// The growth is checked before compiling: the substitution images of a table
+// past the limit could take more memory than any text.
 Converter::Converter(const TMappingTable& table, Rules rules, OtherLetters otherLetters)
-    : m_plan(compilePlan(table, otherLetters, false)) {
+    : m_characterGrowth(checkGrowth(table).bytes), m_plan(compilePlan(table, otherLetters, false)) {
     if (rules == Rules::Official) {
         m_official = OfficialPlan::compile(*this, table, otherLetters);
     }

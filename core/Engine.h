@@ -72,12 +72,13 @@
 // table alone does, and the words there go one by one. Otherwise it goes word
 // by word.
 //
-// What guards it: every case in tests/core/EngineTest.cpp is checked against
-// the literal algorithm (tests/core/ReferenceEngine.h) as well, random tables
-// and texts are too (RandomTables), and so is fuzz_engine, which also
-// checks the streaming cut; each of them under every kernel the processor
-// runs. The official rules have their own literal implementation
-// there (reference::convertOfficial), and the same checks.
+// What guards it: a literal implementation of the algorithm, and of the
+// official rules, kept with the tests; every hand-written case checked
+// against the engine and against that literal implementation both; random
+// tables and texts compared between the two; fuzz targets that do the same
+// under every kernel the processor runs and check that a streaming cut
+// changes nothing. core/OfficialExamples.h holds the words that the help
+// text, the manual page and the options window cite for the rules.
 #pragma once
 
 #include "core/MappingTable.h"
@@ -107,6 +108,9 @@ enum class OtherLetters {
 // it copies what it needs, so the table may change afterwards.
 class Converter {
 public:
+    // Throws TableGrowthError (core/TableGrowth.h), before anything else, for
+    // a table that can make more than kMaxCharacterGrowth bytes of one
+    // character.
     explicit Converter(const TMappingTable& table, Rules rules = Rules::Table,
                        OtherLetters otherLetters = OtherLetters::Kept);
 
@@ -136,6 +140,10 @@ public:
     // neighbours (no letter combination can take effect).
     bool convertsPerCharacter() const;
 
+    // The most bytes that one character of the text can become (see
+    // measureGrowth), so that a caller can size its pieces of text.
+    std::size_t characterGrowth() const { return m_characterGrowth; }
+
     // The implementation's private state.
     struct Plan;
     struct OfficialPlan;
@@ -150,6 +158,9 @@ private:
     // without mayHoldMarks, the text holds no combining mark.
     void convertComposed(std::string_view text, std::string& out, bool mayHoldMarks = true) const;
 
+    // First, so that a table past the growth limit is refused before the
+    // plan is compiled.
+    std::size_t m_characterGrowth = 0;
     std::shared_ptr<const Plan> m_plan;
     // Set with the official rules, which then do the converting.
     std::shared_ptr<const OfficialPlan> m_official;

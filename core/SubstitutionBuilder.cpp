@@ -1,4 +1,5 @@
 #include "core/Substitution.h"
+#include "core/TableGrowth.h"
 
 namespace velmora {
 
@@ -8,8 +9,10 @@ namespace {
 // arises from values that expand each other in a chain, and building all 128
 // of them in advance could take far more memory than the text at hand needs.
 // Such a character is expanded when the text holds it, as the literal
-// algorithm would.
-constexpr std::size_t kImageLimit = 4096;
+// algorithm would. No table that a Converter accepts has one (an image is at
+// most kMaxCharacterGrowth bytes), so every accepted table converts at the
+// speed of copying its images.
+constexpr std::size_t kImageLimit = kMaxCharacterGrowth;
 
 } // namespace
 

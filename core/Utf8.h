@@ -127,4 +127,16 @@ inline bool isEscapedByte(char32_t c) {
 std::u32string decodeEscaped(std::string_view text);
 void appendEscaped(std::u32string_view text, std::string& out);
 
+// The length of text without a sequence cut short at its end (at most three
+// bytes): what stays of a text whose reading failed inside a character.
+inline std::size_t lengthWithoutCutShortEnd(std::string_view text) {
+    const unsigned char* end = bytesOf(text) + text.size();
+    for (std::size_t i = text.size() > 3 ? text.size() - 3 : 0; i < text.size(); ++i) {
+        if (sequenceLength(bytesOf(text) + i, end) == kCutShort) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
 } // namespace velmora::utf8

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 
-#include "platform/Platform.h"
+#include "platform/ExceptionReport.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 // exception report.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/ExceptionReport.h"
 #include "platform/TextBox.h"
 
 #include <QColor>
@@ -23,9 +23,10 @@ class QWidget;
 
 namespace velmora::platform {
 
-// A push button that Enter clicks while it has the focus, as Space does: the
-// windows come from a system where both keys click the focused button. It is
-// never a default button, so Enter typed in a text box or a field stays there.
+// A push button that Enter clicks while it has the focus, as Space does: a
+// user who moves to a button with Tab and presses Enter gets its command,
+// whichever of the two keys they are used to. It is never a default button,
+// so Enter typed in a text box or a field stays there.
 class Button : public QPushButton {
     Q_OBJECT
 

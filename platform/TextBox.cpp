@@ -8,7 +8,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,41 +30,6 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves the focus on, as in the other controls of the windows.
     setTabChangesFocus(true);
-}
-
-int TextBox::lineCount() const {
-    // An empty last block is the place after a final line break, not a line.
-    return hasOpenLastLine() ? document()->blockCount() : document()->blockCount() - 1;
-}
-
-QString TextBox::line(int index) const {
-    if (index < 0 || index >= lineCount()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
-    return document()->findBlockByNumber(index).text();
-}
-
-void TextBox::setLine(int index, const QString& text) {
-    if (index < 0 || index >= lineCount()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
-    const QTextBlock block = document()->findBlockByNumber(index);
-    QTextCursor cursor(document());
-    cursor.setPosition(block.position());
-    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
-}
-
-void TextBox::appendLine(const QString& text) {
-    insertAtEnd(hasOpenLastLine() ? u'\n' + text : text + u'\n');
-}
-
-void TextBox::assignLines(const TextBox& other) {
-    QString text = other.text();
-    if (other.hasOpenLastLine()) {
-        text += u'\n';
-    }
-    setText(text);
 }
 
 QString TextBox::text() const {
@@ -170,6 +134,14 @@ void TextBox::pasteAtCaret() {
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
     if (m_keyDown && m_keyDown(*event)) {
+        event->accept();
+        return;
+    }
+    // Ctrl+A is the box's own select-all (QKeySequence::SelectAll); with
+    // Shift or Alt held as well it selects all too, rather than nothing.
+    if (!event->matches(QKeySequence::SelectAll) && event->key() == Qt::Key_A &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        selectAll();
         event->accept();
         return;
     }

@@ -23,14 +23,6 @@ public:
 
     explicit TextBox(QWidget* parent = nullptr);
 
-    // Line operations no window calls: the box's line model, kept for tests.
-    int lineCount() const;
-    QString line(int index) const;
-    void setLine(int index, const QString& text);
-    // Adds text as the new last line(s) by the append-a-line rule.
-    void appendLine(const QString& text);
-    void assignLines(const TextBox& other);
-
     // The whole text, with the line break at its end where there is one.
     QString text() const;
     void setText(const QString& text);

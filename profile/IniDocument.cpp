@@ -178,6 +178,13 @@ void appendKeyLine(std::string& out, std::string_view key, std::string_view valu
 
 } // namespace
 
+std::string IniDocument::valueToWrite(std::string_view value) {
+    if (cookValue(value) == value) {
+        return std::string(value);
+    }
+    return '"' + std::string(value) + '"';
+}
+
 bool IniDocument::hasUtf8Bom() const {
     return m_bytes.starts_with(kUtf8Bom);
 }

@@ -52,6 +52,14 @@ public:
     // The same as writeString for each entry in order, in one pass.
     void writeStrings(std::string_view section, std::span<const Entry> entries);
 
+    // What to write for a value so that readString gives it back exactly:
+    // the value itself, or the value in double quotes where reading would
+    // change it (blanks at either end, one pair of enclosing quotation marks,
+    // a value of quotation marks only). Any INI reader that removes enclosing
+    // quotes reads it the same. The value holds no line break or NUL and at
+    // most kMaxValueLength bytes; longer ones cannot come back whole.
+    static std::string valueToWrite(std::string_view value);
+
     bool hasUtf8Bom() const;
 
     const std::string& bytes() const { return m_bytes; }

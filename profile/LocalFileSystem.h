@@ -1,7 +1,14 @@
-// The profile file operations on the computer's own file system.
+// The profile file operations on the computer's own file system. What differs
+// between systems lives in LocalFileSystemPosix.cpp and
+// LocalFileSystemWindows.cpp; the build compiles the one for its system.
 #pragma once
 
 #include "profile/ProfileFileSystem.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
 
 namespace velmora {
 
@@ -24,13 +31,22 @@ public:
     void removeTemporary(const std::filesystem::path& temporary) noexcept override;
 
 private:
+    // Opens the file for reading in binary; nullptr with errno set when the
+    // system refuses.
+    static std::FILE* openForReading(const std::filesystem::path& file);
+    // A name beside target for the temporary file, different at every call.
+    static std::filesystem::path temporaryName(const std::filesystem::path& target);
     void closeTemporary() noexcept;
 
-#ifdef _WIN32
-    void* m_handle = nullptr; // HANDLE of the open temporary file
-#else
-    int m_fd = -1; // descriptor of the open temporary file
-#endif
+    // The open temporary file: a descriptor, or a Windows handle; -1 for none
+    // (which is also Windows' INVALID_HANDLE_VALUE).
+    std::intptr_t m_temporary = -1;
 };
+
+// A file name as the user gives it, in UTF-8 (a command-line argument, a name
+// from a file dialog), as the path the system opens: on Windows every
+// character reaches the wide file calls; elsewhere the bytes are the name, so
+// a name that is not valid UTF-8 still reaches its file.
+std::filesystem::path pathFromUtf8(std::string_view name);
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "profile/IniDocument.h"
 #include "profile/LocalFileSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <system_error>
@@ -120,6 +121,24 @@ ProfileEncodingError::ProfileEncodingError(std::string entryName, std::string ch
                                                            : "a value is UTF-8 text")),
       m_entryName(std::move(entryName)), m_character(std::move(character)) {}
 
+ProfileValueTooLongError::ProfileValueTooLongError(std::string entryName, std::size_t bytes)
+    : std::runtime_error(entryName + ": the value takes " + std::to_string(bytes) +
+                         " bytes in the profile file, more than the " +
+                         std::to_string(IniDocument::kMaxValueLength) + " that reading keeps"),
+      m_entryName(std::move(entryName)), m_bytes(bytes) {}
+
+bool valueFitsProfile(std::string_view value) {
+    if (value.size() <= IniDocument::kMaxValueLength) {
+        return true;
+    }
+    const std::optional<std::string> windows1251 = utf8ToCp1251(value);
+    return windows1251 && windows1251->size() <= IniDocument::kMaxValueLength;
+}
+
+NotAProfileError::NotAProfileError(std::filesystem::path file)
+    : ProfileReadError(std::move(file), "not a profile: none of the 66 keys (Edit1Caps to "
+                                        "Edit33Small) in a section [Mappings]") {}
+
 ProfileReadError::ProfileReadError(std::filesystem::path file, std::string reason)
     : std::runtime_error("Unable to read " + pathToUtf8(file) + ": " + reason),
       m_file(std::move(file)), m_reason(std::move(reason)) {}
@@ -154,8 +173,17 @@ void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSy
         const bool utf8File = document.hasUtf8Bom();
         std::vector<IniDocument::Entry> entries;
         entries.reserve(table.size());
+        std::vector<std::string> written;
+        written.reserve(table.size());
         for (std::size_t i = 0; i < table.size(); ++i) {
-            entries.push_back({table[i].Name, utf8File ? table[i].Value : *encoded[i]});
+            const std::string& value = utf8File ? table[i].Value : *encoded[i];
+            if (value.size() > IniDocument::kMaxValueLength) {
+                throw ProfileValueTooLongError(table[i].Name, value.size());
+            }
+            written.push_back(IniDocument::valueToWrite(value));
+        }
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            entries.push_back({table[i].Name, written[i]});
         }
         document.writeStrings(kSection, entries);
 
@@ -163,6 +191,8 @@ void saveProfile(const fs::path& file, const TMappingTable& table, ProfileFileSy
         fileSystem.write(*temporary, document.bytes());
         fileSystem.flush(*temporary);
         fileSystem.rename(*temporary, destination);
+    } catch (const ProfileValueTooLongError&) {
+        throw; // refused before anything was written
     } catch (const std::exception& failure) {
         if (temporary) {
             fileSystem.removeTemporary(*temporary);
@@ -198,6 +228,10 @@ void openProfile(const fs::path& file, TMappingTable& table, ProfileFileSystem& 
         names.push_back(entry.Name);
     }
     const auto values = document.readStrings(kSection, names);
+    if (std::none_of(values.begin(), values.end(),
+                     [](const auto& value) { return value.has_value(); })) {
+        throw NotAProfileError(target);
+    }
     std::array<std::string, TMappingTable::kSize> decoded;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (values[i]) {

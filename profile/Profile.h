@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -42,6 +43,26 @@ private:
     std::string m_character;
 };
 
+// A value takes more bytes in the file than reading keeps
+// (IniDocument::kMaxValueLength), so it would come back cut; nothing was
+// written. bytes() is its length in the file's encoding.
+class ProfileValueTooLongError : public std::runtime_error {
+public:
+    ProfileValueTooLongError(std::string entryName, std::size_t bytes);
+    const std::string& entryName() const { return m_entryName; }
+    std::size_t bytes() const { return m_bytes; }
+
+private:
+    std::string m_entryName;
+    std::size_t m_bytes;
+};
+
+// Whether a value can be saved at all: at most IniDocument::kMaxValueLength
+// bytes in a Windows-1251 file (a byte a character) when it fits one, or in
+// a UTF-8 file. A value that fits only Windows-1251 is refused on saving when
+// another value makes the file UTF-8 and it is longer there.
+bool valueFitsProfile(std::string_view value);
+
 // How a character that cannot be stored or written reads in an error text:
 // "\"ž\" (U+017E)", "U+000A" for a control character, "bytes 0xE2 0x82" for
 // bytes that are not UTF-8, which would otherwise be invisible or garble it.
@@ -59,6 +80,14 @@ private:
     std::string m_reason;
 };
 
+// The file holds none of the 66 keys in a section "Mappings": it is no
+// profile (another program's settings, say), and opening it would empty every
+// value. The table is unchanged.
+class NotAProfileError : public ProfileReadError {
+public:
+    explicit NotAProfileError(std::filesystem::path file);
+};
+
 // Writes the 66 values into section "Mappings" of the file, keeping every
 // other line of an existing file: the new file is composed in memory, written
 // beside the target and renamed over it, so a failure leaves the old file as
@@ -67,17 +96,20 @@ private:
 // keeps the mark and gets UTF-8 values, so that it stays in one encoding; and
 // when a value holds a character that Windows-1251 lacks (š, ž, ŭ, ʹ...), the
 // whole file becomes such a file: the mark, then its other lines with the same
-// text in UTF-8. Throws ProfileEncodingError (before touching the disk) or
-// ProfileWriteError.
+// text in UTF-8. A value that reading would change (blanks at an end, enclosing
+// quotation marks) is written in double quotes, so that every value reads back
+// exactly. Throws ProfileEncodingError (before touching the disk),
+// ProfileValueTooLongError (before writing) or ProfileWriteError.
 void saveProfile(const std::filesystem::path& file, const TMappingTable& table);
 void saveProfile(const std::filesystem::path& file, const TMappingTable& table,
                  ProfileFileSystem& fileSystem);
 
 // Sets all 66 values from section "Mappings" of the file; a key the file
-// lacks gives the empty value. Values are Windows-1251, or UTF-8 in a file
-// that starts with a UTF-8 byte order mark (a value that is not valid UTF-8
-// there is read as Windows-1251). Throws ProfileReadError, and then leaves
-// the table unchanged.
+// lacks gives the empty value, but a file with none of them is refused
+// (NotAProfileError). Values are Windows-1251, or UTF-8 in a file that starts
+// with a UTF-8 byte order mark (a value that is not valid UTF-8 there is read
+// as Windows-1251). Throws ProfileReadError, and then leaves the table
+// unchanged.
 void openProfile(const std::filesystem::path& file, TMappingTable& table);
 void openProfile(const std::filesystem::path& file, TMappingTable& table,
                  ProfileFileSystem& fileSystem);

@@ -2,10 +2,15 @@
 
 #include "core/CyrillicLetters.h"
 #include "core/Engine.h"
+#include "core/TableGrowth.h"
 #include "core/TextConversion.h"
+#include "platform/Clipboard.h"
 #include "platform/Controls.h"
-#include "platform/Platform.h"
+#include "platform/Look.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
 #include "platform/TextBox.h"
+#include "platform/Url.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -13,12 +18,12 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <optional>
 #include <string>
 
 TForm1* Form1 = nullptr;
@@ -119,6 +124,9 @@ void TForm1::createMenu() {
     N3->setObjectName(QStringLiteral("N3"));
     N4 = N3->addAction(QStringLiteral("Опции"));
     N4->setObjectName(QStringLiteral("N4"));
+    N10 = N3->addAction(QStringLiteral("Латиница → кирилица"));
+    N10->setObjectName(QStringLiteral("N10"));
+    N10->setCheckable(true);
 
     N5 = MainMenu1->addMenu(QStringLiteral("Помощ"));
     N5->setObjectName(QStringLiteral("N5"));
@@ -132,26 +140,40 @@ void TForm1::connectEvents() {
     platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     platform::connectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     platform::connectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    Input->setKeyDownHandler(platform::keyDownHandler(this, &TForm1::InputKeyDown));
-    Output->setKeyDownHandler(platform::keyDownHandler(this, &TForm1::Output1KeyDown));
     platform::connectHandler(N2, &QAction::triggered, this, &TForm1::N2Click);
     platform::connectHandler(N4, &QAction::triggered, this, &TForm1::N4Click);
     platform::connectHandler(N7, &QAction::triggered, this, &TForm1::N7Click);
     platform::connectHandler(N9, &QAction::triggered, this, &TForm1::N9Click);
+    platform::connectHandler(N10, &QAction::triggered, this, &TForm1::N10Click);
 }
 
 void TForm1::Button1Click() {
+    // The other direction has no signature and no ready text: both are for
+    // readers of the Latin version.
+    if (N10->isChecked()) {
+        m_cyrillic.convert(*Input, *Output);
+        Output->setReadOnlyText(true);
+        return;
+    }
     // The lines of Input go into Output converted, a piece of whole lines at a
     // time, so that a large text is never held whole outside the two boxes. No
     // key holds a line break (and with the official rules a line break ends a
     // word), so the pieces convert as the whole text would.
-    const velmora::Converter converter(Form2->table(), Form2->rules(), Form2->otherLetters());
+    std::optional<velmora::Converter> converter;
+    try {
+        converter.emplace(Form2->table(), Form2->rules(), Form2->otherLetters());
+    } catch (const velmora::TableGrowthError& error) {
+        // Nothing is converted, and the options keep the values for the user
+        // to mend.
+        platform::showMessage(this, platform::MessageKind::Error, QString::fromUtf8(error.what()));
+        return;
+    }
     const QTextCharFormat marked = leftLetterFormat();
     {
         platform::TextBox::Writer output(*Output);
         Input->readLinesUtf8([&](std::string_view lines) {
             velmora::cyrillic::splitAtLettersOutsideTable(
-                converter.convert(lines), [&](std::string_view piece, bool outside) {
+                converter->convert(lines), [&](std::string_view piece, bool outside) {
                     outside ? output.appendUtf8(piece, marked) : output.appendUtf8(piece);
                 });
         });
@@ -178,22 +200,6 @@ void TForm1::Button3Click() {
     Output->copySelection();
 }
 
-bool TForm1::InputKeyDown(QKeyEvent& key) {
-    if (platform::isCtrlKey(key, Qt::Key_A)) {
-        Input->selectAllText();
-        return true;
-    }
-    return false;
-}
-
-bool TForm1::Output1KeyDown(QKeyEvent& key) {
-    if (platform::isCtrlKey(key, Qt::Key_A)) {
-        Output->selectAllText();
-        return true;
-    }
-    return false;
-}
-
 void TForm1::N2Click() {
     close();
 }
@@ -209,4 +215,16 @@ void TForm1::N7Click() {
 
 void TForm1::N9Click() {
     platform::showModal(*Form3);
+}
+
+void TForm1::N10Click() {
+    if (N10->isChecked() && !m_cyrillic.load(this)) {
+        N10->setChecked(false);
+    }
+    const bool toCyrillic = N10->isChecked();
+    setWindowTitle(QString::fromUtf8(velmora::ui::ApplicationTitle) +
+                   (toCyrillic ? velmora::ui::CyrillicDirection::titleSuffix() : QString()));
+    // The ready text quotes the Cyrillic original for readers of the Latin
+    // version: in the other direction there is none to make.
+    CheckBox1->setEnabled(!toCyrillic);
 }

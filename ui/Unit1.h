@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/CyrillicDirection.h"
+
 #include <QMainWindow>
 
 class QAction;
 class QCheckBox;
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -41,11 +42,12 @@ public:
     QFrame* Bevel3;
 
     QMenuBar* MainMenu1;
-    QMenu* N1;   // "Основни"
-    QAction* N2; // "Изход": close the program
-    QMenu* N3;   // "Опции"
-    QAction* N4; // "Опции": show the options window
-    QMenu* N5;   // "Помощ"
+    QMenu* N1;    // "Основни"
+    QAction* N2;  // "Изход": close the program
+    QMenu* N3;    // "Опции"
+    QAction* N4;  // "Опции": show the options window
+    QAction* N10; // "Латиница → кирилица": checked, "конвертирай" reads Latin and writes Cyrillic
+    QMenu* N5;    // "Помощ"
     QAction* N7; // "Проверка за нова версия": open the web site to check for a new version
     QAction* N9; // "За програмата": show the about window
 
@@ -56,17 +58,18 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
-    bool InputKeyDown(QKeyEvent& key);
-    bool Output1KeyDown(QKeyEvent& key);
     void N2Click();
     void N4Click();
     void N7Click();
     void N9Click();
+    void N10Click();
 
 private:
     void createControls(QWidget* client);
     void createMenu();
     void connectEvents();
+
+    velmora::ui::CyrillicDirection m_cyrillic;
 };
 
 extern TForm1* Form1;

@@ -1,12 +1,15 @@
 #include "ui/Unit2.h"
 
 #include "platform/Controls.h"
-#include "platform/Platform.h"
+#include "platform/FileDialog.h"
+#include "platform/Look.h"
+#include "platform/MessageBox.h"
+#include "profile/IniDocument.h"
+#include "profile/LocalFileSystem.h"
 #include "profile/Profile.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QValidator>
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -30,14 +34,7 @@ QString fromUtf8(const std::string& text) {
 }
 
 std::filesystem::path toPath(const QString& fileName) {
-#ifdef _WIN32
-    return std::filesystem::path(fileName.toStdWString());
-#else
-    // The system's file-name encoding, so that any name the dialog returns
-    // reaches the same file.
-    const QByteArray encoded = QFile::encodeName(fileName);
-    return std::filesystem::path(std::string(encoded.constData(), encoded.size()));
-#endif
+    return velmora::pathFromUtf8(fileName.toStdString());
 }
 
 // The folder the profile dialogs start in: "profiles" below the current
@@ -93,6 +90,16 @@ FieldPlace placeOf(const std::string& name) {
     return {text.mid(4, text.size() - 4 - suffix).toInt(), capital};
 }
 
+// The field's key, as the window labels it.
+QString keyOf(const std::string& entryName, const TMappingTable& table) {
+    for (const velmora::TMapping& entry : table) {
+        if (entry.Name == entryName) {
+            return fromUtf8(entry.Key);
+        }
+    }
+    return {};
+}
+
 // Names the character and the field the user sees it in (by the field's
 // key, as the window labels it, and by its name).
 QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMappingTable& table) {
@@ -106,12 +113,7 @@ QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMap
     } else {
         shown = QStringLiteral("„%1“").arg(character);
     }
-    QString key;
-    for (const velmora::TMapping& entry : table) {
-        if (entry.Name == error.entryName()) {
-            key = fromUtf8(entry.Key);
-        }
-    }
+    const QString key = keyOf(error.entryName(), table);
     // Every other character fits a profile: Windows-1251, or UTF-8 when a
     // value needs it.
     return QStringLiteral("Знакът %1 в полето на „%2“ (%3) не може да бъде записан в профил: "
@@ -119,6 +121,30 @@ QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMap
                           "Профилът не е записан.")
         .arg(shown, key, fromUtf8(error.entryName()));
 }
+
+QString tooLongErrorText(const velmora::ProfileValueTooLongError& error,
+                         const TMappingTable& table) {
+    return QStringLiteral("Стойността в полето на „%1“ (%2) заема %3 байта във файла, а профилът "
+                          "пази най-много %4: при отваряне тя би била отрязана. Съкратете я. "
+                          "Профилът не е записан.")
+        .arg(keyOf(error.entryName(), table), fromUtf8(error.entryName()))
+        .arg(error.bytes())
+        .arg(velmora::IniDocument::kMaxValueLength);
+}
+
+// A field takes no more than a profile can save (see valueFitsProfile):
+// typing or pasting past it changes nothing.
+class ProfileValueValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        const QByteArray text = input.toUtf8();
+        return velmora::valueFitsProfile(std::string_view(text.constData(), text.size()))
+                   ? Acceptable
+                   : Invalid;
+    }
+};
 
 } // namespace
 
@@ -180,8 +206,8 @@ void TForm2::createControls() {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // The letters of other Cyrillic alphabets, and the official rules, in the
-    // free area above the signature option; off at start, as the conversion
-    // is specified.
+    // free area above the signature option; both off at start, so that a
+    // conversion gives the table's own values until the user asks for more.
     CheckBox3 = platform::makeCheckBox(this, "CheckBox3", QString(), {8, 224, 441, 34});
     CheckBox3Caption =
         createCaption(CheckBox3, "CheckBox3Caption",
@@ -251,7 +277,8 @@ void TForm2::createField(std::size_t index, int left, int top, int width) {
 
     auto* field = new QLineEdit(fromUtf8(entry.Value), this);
     field->setObjectName(fromUtf8(entry.Name));
-    field->setMaxLength(std::numeric_limits<int>::max()); // any length
+    field->setMaxLength(std::numeric_limits<int>::max()); // as long as a profile can save
+    field->setValidator(new ProfileValueValidator(field));
     field->setGeometry(left, top, width, 21);
     field->setCursorPosition(0);
     connect(field, &QLineEdit::textEdited, this,
@@ -305,6 +332,9 @@ void TForm2::Button1Click() {
         platform::showMessage(this, platform::MessageKind::Error,
                               encodingErrorText(error, m_table));
         return;
+    } catch (const velmora::ProfileValueTooLongError& error) {
+        platform::showMessage(this, platform::MessageKind::Error, tooLongErrorText(error, m_table));
+        return;
     }
     platform::showMessage(this, platform::MessageKind::Information,
                           QStringLiteral("Записа на Вашия профил приключи успешно !"));
@@ -327,6 +357,13 @@ void TForm2::Button3Click() {
     try {
         // Changes nothing when the file cannot be read.
         velmora::openProfile(toPath(fileName), m_table);
+    } catch (const velmora::NotAProfileError&) {
+        platform::showMessage(this, platform::MessageKind::Error,
+                              QStringLiteral("Файлът „%1“ не е профил: в него няма нито един от "
+                                             "66-те ключа (Edit1Caps … Edit33Small) в раздел "
+                                             "[Mappings]. Настройките не са променени.")
+                                  .arg(QDir::toNativeSeparators(fileName)));
+        return;
     } catch (const velmora::ProfileReadError&) {
         platform::showMessage(this, platform::MessageKind::Error,
                               QStringLiteral("Профилът „%1“ не може да бъде отворен: файлът не "

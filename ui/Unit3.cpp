@@ -1,7 +1,10 @@
 #include "ui/Unit3.h"
 
+#include "generated/Version.h"
 #include "platform/Controls.h"
-#include "platform/Platform.h"
+#include "platform/ExceptionReport.h"
+#include "platform/Look.h"
+#include "platform/Url.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -62,7 +65,8 @@ void TForm3::createControls() {
     platform::setFontStyle(Label1,
                            {.pixelHeight = 21, .bold = true, .italic = true, .fixedPitch = true});
 
-    Label2 = platform::makeLabel(this, "Label2", QStringLiteral("v0.1"), {0, 24, 481, 13});
+    Label2 = platform::makeLabel(this, "Label2", QString::fromUtf8(velmora::kWindowVersion),
+                                 {0, 24, 481, 13});
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     platform::setFontStyle(Label2, {.pixelHeight = 11, .bold = true});
     platform::setTextColour(Label2, QColor(0xff, 0x00, 0x00));

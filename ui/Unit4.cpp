@@ -2,11 +2,11 @@
 
 #include "core/ReadyText.h"
 #include "platform/Controls.h"
-#include "platform/Platform.h"
+#include "platform/ExceptionReport.h"
+#include "platform/Look.h"
 #include "platform/TextBox.h"
 #include "ui/Unit1.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <string>
@@ -53,7 +53,6 @@ void TForm4::createControls() {
 
 void TForm4::connectEvents() {
     platform::connectHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    NewWindow->setKeyDownHandler(platform::keyDownHandler(this, &TForm4::FormKeyDown));
 }
 
 void TForm4::showEvent(QShowEvent* event) {
@@ -80,12 +79,4 @@ void TForm4::FormShow() {
 void TForm4::Button1Click() {
     NewWindow->selectAllText();
     NewWindow->copySelection();
-}
-
-bool TForm4::FormKeyDown(QKeyEvent& key) {
-    if (platform::isCtrlKey(key, Qt::Key_A)) {
-        NewWindow->selectAllText();
-        return true;
-    }
-    return false;
 }

@@ -3,7 +3,6 @@
 #include "platform/Controls.h"
 
 class QFrame;
-class QKeyEvent;
 class QPushButton;
 class QShowEvent;
 
@@ -22,7 +21,6 @@ public:
 
     void FormShow();
     void Button1Click();
-    bool FormKeyDown(QKeyEvent& key);
 
 protected:
     void showEvent(QShowEvent* event) override;

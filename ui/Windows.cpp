@@ -1,23 +1,19 @@
 #include "ui/Windows.h"
 
-#include "platform/Platform.h"
+#include "platform/ExceptionReport.h"
+#include "platform/Look.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
-#include <QApplication>
-#include <QStyleFactory>
+#include <QString>
 
 namespace velmora::ui {
 
 void createWindows() {
     platform::setApplicationTitle(QString::fromUtf8(ApplicationTitle));
-#ifndef _WIN32
-    // Windows draws the controls in its own style. Elsewhere one look for
-    // every desktop, so that the designed pixel layout holds everywhere.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-#endif
+    platform::setApplicationStyle();
 
     Form1 = new TForm1();
     // The other windows belong to the main one: they show over it and go with it.

@@ -2,9 +2,11 @@
 // and their creation at start-up, which the program and the UI tests share.
 #pragma once
 
+#include "generated/Version.h"
+
 namespace velmora::ui {
 
-inline constexpr char ApplicationTitle[] = "Velmora v0.1";
+inline constexpr const char* ApplicationTitle = kWindowTitle;
 
 // Sets the application title and the look, then creates the windows in their
 // order: Form1 (main), Form2 (options), Form3 (about), Form4 (ready text).

@@ -1,6 +1,9 @@
 # Shared by the scripts: the repository root and installing missing Debian
 # packages (one apt-get update, only when something is missing).
 set -euo pipefail
+# A failure inside $(...) ends the script too (bash turns -e off there
+# otherwise): qt="$(ensure_qt_windows)" must not go on with half a Qt.
+shopt -s inherit_errexit
 
 VELMORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export VELMORA_ROOT
@@ -9,6 +12,9 @@ export VELMORA_ROOT
 VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev
     clang-format
     fonts-dejavu-core fonts-liberation2
+    # The word data of the Latin-to-Cyrillic direction (scripts/make-word-data),
+    # the texts its accuracy is measured on (bench/), and python3 to build it.
+    python3 wbulgarian wamerican fortunes-bg
     # The packaging tests: the Debian package, desktop entry, metadata, manual
     # page and the Windows resource script.
     dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64)
@@ -25,13 +31,32 @@ ensure_packages() {
         return 0
     fi
     echo "Installing: ${missing[*]}" >&2
-    local sudo=()
-    if [[ $(id -u) != 0 ]]; then
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >&2
+}
+
+# Runs a command as root: itself when root, else through sudo.
+as_root() {
+    if [[ $(id -u) == 0 ]]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+# The Release build of the programs alone (scripts/run, scripts/screenshots).
+VELMORA_RELEASE_BUILD="$VELMORA_ROOT/build/release"
+
+# build_release [targets...]: installs what is missing and builds the
+# programs in Release into VELMORA_RELEASE_BUILD, then the targets given.
+build_release() {
+    ensure_packages "${VELMORA_BUILD_PACKAGES[@]}"
+    configure_and_build "$VELMORA_RELEASE_BUILD" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF
+    local target
+    for target in "$@"; do
+        cmake --build "$VELMORA_RELEASE_BUILD" --target "$target" -j"$(nproc)"
+    done
 }
 
 # configure_and_build <build dir> <cmake options...>

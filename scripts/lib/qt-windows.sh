@@ -73,15 +73,21 @@ ensure_deb_src() {
         return 0
     fi
     echo "Qt for Windows: adding Debian's source entries to apt" >&2
+    # As root, as the package steps do (common.sh's as_root).
     if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-            >/etc/apt/sources.list.d/velmora-deb-src.sources
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            as_root tee /etc/apt/sources.list.d/velmora-deb-src.sources >/dev/null
     else
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
-            >/etc/apt/sources.list.d/velmora-deb-src.list
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+            as_root tee /etc/apt/sources.list.d/velmora-deb-src.list >/dev/null
     fi
-    apt-get update -qq
+    as_root apt-get update -qq
 }
+
+# What a complete install holds: the cache is stamped only when all of it is
+# there.
+VELMORA_QT_WINDOWS_FILES=(bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Test.dll
+    plugins/platforms/qwindows.dll lib/cmake/Qt6/Qt6Config.cmake)
 
 # Builds Qt for Windows unless the cache already holds it; prints its folder.
 ensure_qt_windows() {
@@ -104,7 +110,8 @@ ensure_qt_windows() {
     if [[ -z "$src" ]]; then
         ensure_deb_src
         echo "Qt for Windows: fetching the qt6-base $version source package" >&2
-        (cd "$work" && apt-get source -qq "qt6-base=$version" >>"$log" 2>&1)
+        (cd "$work" && apt-get source -qq "qt6-base=$version" >>"$log" 2>&1) ||
+            { echo "Qt for Windows: fetching the source failed:" >&2; tail -n 20 "$log" >&2; return 1; }
         src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
     fi
 
@@ -117,16 +124,29 @@ ensure_qt_windows() {
 
     echo "Qt for Windows: compiling" >&2
     # Ninja prints a line per step: show one every 250 steps, and any failure.
-    cmake --build "$work/build" -j"$(nproc)" 2>&1 | tee -a "$log" |
+    if ! cmake --build "$work/build" -j"$(nproc)" 2>&1 | tee -a "$log" |
         awk '/^\[[0-9]+\/[0-9]+\]/ { split(substr($1, 2), n, "/");
                  if (n[1] % 250 == 0 || n[1] == n[2])
                      printf "Qt for Windows: step %d of %d\n", n[1], n[2] > "/dev/stderr";
                  next }
-             /FAILED|error:/ { print > "/dev/stderr" }'
+             /FAILED|error:/ { print > "/dev/stderr" }'; then
+        # The compiler's own words, then stop: nothing is installed or stamped.
+        echo "Qt for Windows: the compile failed; the end of $log:" >&2
+        tail -n 40 "$log" >&2
+        return 1
+    fi
 
     echo "Qt for Windows: installing" >&2
     rm -rf "$prefix"
-    cmake --install "$work/build" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; return 1; }
+    cmake --install "$work/build" >>"$log" 2>&1 ||
+        { echo "Qt for Windows: the install failed:" >&2; tail -n 40 "$log" >&2; return 1; }
+    local file
+    for file in "${VELMORA_QT_WINDOWS_FILES[@]}"; do
+        if [[ ! -f "$prefix/$file" ]]; then
+            echo "Qt for Windows: the install lacks $file; not kept as complete (log: $log)" >&2
+            return 1
+        fi
+    done
     touch "$prefix/.complete"
     rm -rf "$work"
     echo "Qt for Windows: ready" >&2

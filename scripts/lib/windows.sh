@@ -54,8 +54,13 @@ configure_and_build_windows() {
     if [[ " $* " != *" -DVELMORA_BUILD_GUI=OFF "* ]]; then
         local qt
         qt="$(ensure_qt_windows)"
+        # What the packages' licence notes say of the Qt they ship.
+        local configured
+        configured="$(IFS=';' && echo "${VELMORA_QT_WINDOWS_OPTIONS[*]}")"
         qtOptions=(-DVELMORA_QT_WINDOWS="$qt" -DQT_HOST_PATH=/usr
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+            -DVELMORA_QT_SOURCE_VERSION="$(velmora_qt_version)"
+            -DVELMORA_QT_CONFIGURE_OPTIONS="$configured")
     fi
     configure_and_build "$dir" \
         -DCMAKE_TOOLCHAIN_FILE="$VELMORA_ROOT/cmake/mingw-w64-x86_64.cmake" \

@@ -2,7 +2,9 @@
 
 #include "core/Cp1251.h"
 #include "core/Engine.h"
+#include "core/TableGrowth.h"
 #include "core/TextConversion.h"
+#include "profile/Profile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -307,8 +309,8 @@ TEST_F(ConvertCommandTest, ReadsAndWritesWindows1251) {
          "\xE6",
          1,
          "",
-         "velmora-convert: line 13: \"ž\" (U+017E) cannot be written in Windows-1251; the "
-         "output ends here\n"},
+         "velmora-convert: line 13: \"ž\" (U+017E) cannot be written in Windows-1251; "
+         "nothing was written\n"},
     });
     // The ready text is the UTF-8 one, in Windows-1251.
     EXPECT_EQ(run({"-r", "-e", "cp1251"}, kYuliyaCp1251 + "\n").out,
@@ -378,7 +380,7 @@ TEST_F(ConvertCommandTest, UsesAndWritesProfiles) {
 
     // A last line whose every letter a profile deletes still ends before the
     // signature, as in the window.
-    const std::string empty = m_folder.write("empty.ini", "[Mappings]\r\n");
+    const std::string empty = m_folder.write("empty.ini", "[Mappings]\r\nEdit1Caps=\r\n");
     TMappingTable emptied;
     for (std::size_t i = 0; i < emptied.size(); ++i) {
         emptied.setValue(i, "");
@@ -480,6 +482,46 @@ TEST_F(ConvertCommandTest, ReportsFailures) {
     EXPECT_EQ(notWritten.status, 1);
     EXPECT_TRUE(notWritten.err.starts_with("velmora-convert: " + unwritable + ": Unable to write"))
         << notWritten.err;
+}
+
+// A profile whose values double the text at every step (А -> ББ, Б -> ВВ,
+// ...) would take all memory; it is refused before any input is read, with the
+// text the window shows, and a table just within the limit converts.
+TEST_F(ConvertCommandTest, RefusesATableThatGrowsWithoutEnd) {
+    const auto chain = [](std::size_t steps) {
+        TMappingTable table;
+        for (std::size_t i = 0; i < steps; ++i) {
+            table.setValue(i, table[i + 1].Key + table[i + 1].Key);
+        }
+        return table;
+    };
+    const std::string growing = m_folder.file("chain.ini");
+    saveProfile(growing, chain(29));
+    std::string message;
+    try {
+        Converter{chain(29)};
+    } catch (const TableGrowthError& error) {
+        message = error.what();
+    }
+    ASSERT_NE(message.find("„А“ (Edit1Caps)"), std::string::npos) << message;
+    for (const Strings& args :
+         {Strings{"-p", growing}, Strings{"-s", "-p", growing}, Strings{"-r", "-p", growing},
+          Strings{"--official", "-p", growing}}) {
+        SCOPED_TRACE(args.front());
+        const Outcome outcome = run(args, "Абв\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "velmora-convert: " + growing + ": " + message + "\n");
+    }
+
+    // Thirteen doublings make 16384 bytes of an "А": read in small pieces,
+    // converted whole.
+    const std::string limit = m_folder.file("limit.ini");
+    saveProfile(limit, chain(13));
+    const std::string input = "ААА " + std::string(100000, 'x') + " АБ\n";
+    const Outcome converted = run({"-p", limit}, input);
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_EQ(converted.out, Converter(chain(13)).convert(input));
 }
 
 // Stream buffers that fail the way files and pipes do.

@@ -1,6 +1,7 @@
 // The built velmora-convert, run as a process with files, /dev/full and a
 // closed pipe for its standard streams: what the in-process tests cannot
 // see (file descriptors, signals, the system's own error texts).
+#include "tests/support/Process.h"
 #include "tests/support/TempFolder.h"
 
 #include <csignal>
@@ -10,214 +11,31 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifndef _WIN32
 #include <unistd.h>
-
-extern char** environ;
 #endif
 
 namespace velmora {
 namespace {
 
 using Strings = std::vector<std::string>;
+using test::Finished;
+using test::Output;
+using test::ProcessFiles;
 using test::readBytes;
+using test::runProcess;
 using test::TempFolder;
-
-enum class Output { File, DevFull, ClosedPipe };
-
-struct Finished {
-    int exitCode = -1; // -1 when ended by a signal
-    int signal = 0;
-    std::string out;
-    std::string err;
-};
 
 class ExecutableTest : public testing::Test {
 protected:
-#ifdef _WIN32
-    // Standard input is a file holding input, or stdinPath when given.
-    Finished run(const Strings& args, std::string_view input, Output output = Output::File,
-                 bool /*sigpipeIgnored*/ = false, const std::string& stdinPath = {}) {
-        const std::string inPath = stdinPath.empty() ? m_folder.write("stdin", input) : stdinPath;
-        const std::string outPath = m_folder.file("stdout");
-        const std::string errPath = m_folder.file("stderr");
-        std::filesystem::remove(outPath);
-        Finished finished;
-        if (output == Output::DevFull) {
-            ADD_FAILURE() << "Windows has no full device";
-            return finished;
-        }
-
-        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        const auto openFile = [&](const std::string& path, bool forWriting) {
-            return CreateFileW(
-                std::filesystem::path(path).c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
-                FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        };
-        HANDLE in = openFile(inPath, false);
-        HANDLE err = openFile(errPath, true);
-        HANDLE out = INVALID_HANDLE_VALUE;
-        if (output == Output::ClosedPipe) {
-            // No reader ever exists: the read end is closed before the start.
-            HANDLE readEnd = nullptr;
-            EXPECT_TRUE(CreatePipe(&readEnd, &out, &inherited, 0));
-            CloseHandle(readEnd);
-        } else {
-            out = openFile(outPath, true);
-        }
-
-        std::wstring commandLine = quoted(std::filesystem::path(VELMORA_CONVERT_EXECUTABLE));
-        for (const auto& arg : args) {
-            commandLine += L' ';
-            commandLine += quoted(std::filesystem::path(std::u8string(arg.begin(), arg.end())));
-        }
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = in;
-        startup.hStdOutput = out;
-        startup.hStdError = err;
-        PROCESS_INFORMATION process{};
-        const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                            nullptr, nullptr, &startup, &process);
-        for (HANDLE handle : {in, out, err}) {
-            CloseHandle(handle);
-        }
-        EXPECT_TRUE(started) << "cannot start " << VELMORA_CONVERT_EXECUTABLE;
-        if (!started) {
-            return finished;
-        }
-        WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD exitCode = 0;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        finished.exitCode = static_cast<int>(exitCode);
-        finished.out = output == Output::File ? readBytes(outPath) : "";
-        // Standard error is a text stream on Windows: its lines end in CR LF.
-        finished.err = readBytes(errPath);
-        for (std::size_t at; (at = finished.err.find("\r\n")) != std::string::npos;) {
-            finished.err.erase(at, 1);
-        }
-        return finished;
-    }
-
-    // One argument of a command line, quoted so that the C runtime's parser
-    // reads it back as it is.
-    static std::wstring quoted(const std::filesystem::path& argument) {
-        std::wstring result = L"\"";
-        std::size_t backslashes = 0;
-        for (const wchar_t c : argument.native()) {
-            if (c == L'\\') {
-                ++backslashes;
-                continue;
-            }
-            // Backslashes count as such only before a quote: there they are
-            // doubled, and the quote itself escaped.
-            result.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-            backslashes = 0;
-            result += c;
-        }
-        result.append(backslashes * 2, L'\\');
-        result += L'"';
-        return result;
-    }
-#else
-    // The test process ignores SIGPIPE so that a child can inherit that;
-    // children get the default unless a test asks otherwise.
-    static void SetUpTestSuite() {
-        s_oldSigpipe = std::signal(SIGPIPE, SIG_IGN);
-    }
-    static void TearDownTestSuite() {
-        std::signal(SIGPIPE, s_oldSigpipe);
-    }
-
     // Standard input is a file holding input, or stdinPath when given.
     Finished run(const Strings& args, std::string_view input, Output output = Output::File,
                  bool sigpipeIgnored = false, const std::string& stdinPath = {}) {
-        const std::string inPath = stdinPath.empty() ? m_folder.write("stdin", input) : stdinPath;
-        const std::string outPath = m_folder.file("stdout");
-        const std::string errPath = m_folder.file("stderr");
-        std::filesystem::remove(outPath);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-        int pipeEnds[2] = {-1, -1};
-        switch (output) {
-        case Output::File:
-            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            break;
-        case Output::DevFull:
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-            break;
-        case Output::ClosedPipe:
-            // No reader ever exists: the read end is closed before the start.
-            EXPECT_EQ(pipe(pipeEnds), 0);
-            close(pipeEnds[0]);
-            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-            posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-            break;
-        }
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        if (!sigpipeIgnored) {
-            sigset_t defaults;
-            sigemptyset(&defaults);
-            sigaddset(&defaults, SIGPIPE);
-            posix_spawnattr_setsigdefault(&attributes, &defaults);
-            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        }
-
-        std::vector<std::string> argStrings{VELMORA_CONVERT_EXECUTABLE};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& arg : argStrings) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-
-        pid_t child = -1;
-        const int spawnError =
-            posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        if (pipeEnds[1] >= 0) {
-            close(pipeEnds[1]);
-        }
-        Finished finished;
-        EXPECT_EQ(spawnError, 0) << "cannot start " << argv[0];
-        if (spawnError != 0) {
-            return finished;
-        }
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status)) {
-            finished.exitCode = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-            finished.signal = WTERMSIG(status);
-        }
-        finished.out = output == Output::File ? readBytes(outPath) : "";
-        finished.err = readBytes(errPath);
-        return finished;
+        const ProcessFiles files{stdinPath.empty() ? m_folder.write("stdin", input) : stdinPath,
+                                 m_folder.file("stdout"), m_folder.file("stderr")};
+        std::filesystem::remove(files.out);
+        return runProcess(VELMORA_CONVERT_EXECUTABLE, args, files, output, sigpipeIgnored);
     }
-
-private:
-    static inline void (*s_oldSigpipe)(int) = SIG_DFL;
-
-protected:
-#endif
 
     TempFolder m_folder;
 };
@@ -234,6 +52,11 @@ TEST_F(ExecutableTest, Smoke) {
     EXPECT_EQ(windows1251.exitCode, 0);
     EXPECT_EQ(windows1251.out, "Zhaba\r\n");
     EXPECT_EQ(windows1251.err, "");
+    // The word data is found in the build tree as it is where installed.
+    const Finished toCyrillic = run({"--to-cyrillic"}, "Balgariya\n");
+    EXPECT_EQ(toCyrillic.exitCode, 0);
+    EXPECT_EQ(toCyrillic.out, "България\n");
+    EXPECT_EQ(toCyrillic.err, "");
 }
 
 // Names outside ASCII reach the program intact: on Windows only the wide

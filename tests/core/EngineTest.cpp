@@ -1,5 +1,6 @@
 #include "core/Engine.h"
 
+#include "core/TableGrowth.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
 #include "tests/support/EachKernel.h"
@@ -158,18 +159,22 @@ TEST(Engine, PassesInvalidUtf8Through) {
 }
 
 // Values that expand one another in a chain make images that grow without
-// bound; the converter must not build them in advance.
-TEST(Engine, ChainedExpansionsCostOnlyWhatTheTextNeeds) {
+// bound: the converter refuses such a table (core/TableGrowth.h), and
+// converts one at the limit exactly.
+TEST(Engine, ChainedExpansionsUpToTheLimit) {
     TMappingTable table;
     for (std::size_t i = 0; i + 1 < 30; ++i) {
         table.setValue(i, table[i + 1].Key + table[i + 1].Key); // "А" -> "ББ", "Б" -> "ВВ", ...
     }
+    EXPECT_THROW(Converter{table}, velmora::TableGrowthError);
+    // Thirteen doublings from "А" to "Н": 16384 bytes.
+    for (std::size_t i = 13; i + 1 < 30; ++i) {
+        table.setValue(i, TMappingTable()[i].Value);
+    }
     const Converter converter(table);
-    EXPECT_EQ(converter.convert("Ю я"), "YaYa ya");
-    // Thirteen doublings: past what the converter keeps in advance.
-    const std::string text = std::string(table[16].Key) + "a";
+    const std::string text = std::string(table[0].Key) + "a" + table[12].Key;
     const std::string converted = converter.convert(text);
-    EXPECT_EQ(converted.size(), (std::size_t(1) << 13) * 2 + 1);
+    EXPECT_EQ(converted.size(), (std::size_t(1) << 13) + 1 + 2);
     EXPECT_EQ(converted, velmora::reference::convert(text, table));
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
+#include "core/TableGrowth.h"
 #include "core/TextConversion.h"
 #include "tests/core/LineModel.h"
 #include "tests/core/ReferenceEngine.h"
@@ -122,18 +123,6 @@ Case parseCase(std::string_view input) {
     return result;
 }
 
-// An upper bound of how many times longer than the text a conversion can be.
-std::size_t growthBound(const TMappingTable& table) {
-    std::size_t bound = 1;
-    for (const TMapping& entry : table) {
-        const std::size_t factor = (entry.Value.size() + entry.Key.size() - 1) / entry.Key.size();
-        if (factor > 1) {
-            bound = bound > kMaxOutputLength / factor ? kMaxOutputLength + 1 : bound * factor;
-        }
-    }
-    return bound;
-}
-
 // Where a cut does not split a character: after each well-formed character
 // and each byte that belongs to none.
 std::vector<bool> characterStarts(std::string_view text) {
@@ -196,9 +185,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     Case testCase = parseCase(input);
     const TMappingTable& table = testCase.table;
-    const std::size_t growth = growthBound(table);
-    testCase.text.resize(
-        std::min(testCase.text.size(), growth > kMaxOutputLength ? 0 : kMaxOutputLength / growth));
+    // A table past the growth limit is refused before anything converts;
+    // for any other, no conversion is longer than the bound allows.
+    const CharacterGrowth growth = measureGrowth(table);
+    if (growth.bytes > kMaxCharacterGrowth) {
+        bool refused = false;
+        try {
+            const Converter converter(table);
+        } catch (const TableGrowthError& error) {
+            refused = error.entryName() == table[growth.entry].Name;
+        }
+        FUZZ_CHECK(refused, "table:" + describeTable(table));
+        return 0;
+    }
+    testCase.text.resize(std::min(testCase.text.size(), kMaxOutputLength / growth.bytes));
     const std::string_view text = testCase.text;
 
     static const bool announced = [] {
@@ -226,6 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const Converter converter(table, Rules::Table, otherLetters);
             const std::string actual = converter.convert(text);
             FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
+            if (!iso9) {
+                FUZZ_CHECK(actual.size() <= text.size() * ((growth.bytes + 1) / 2),
+                           context() + "\n" + std::to_string(actual.size()) +
+                               " bytes, beyond the bound of " + std::to_string(growth.bytes) +
+                               " bytes per letter");
+            }
 
             std::string appended = "kept";
             converter.convertAppend(text, appended);

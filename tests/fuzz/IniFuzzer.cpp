@@ -94,14 +94,29 @@ std::string randomCase(std::string_view name, Random& random) {
     return result;
 }
 
-// What reading returns for a value written verbatim.
-std::string asRead(std::string_view written) {
-    std::string_view value = trimBlanks(written);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
+// What reading returns for a value written verbatim: the reader's rule in
+// the words of IniDocument.h, one step after the other, as the rule reads
+// (not as the reader is made):
+//   1. the blanks (space, tab, vertical tab, form feed) at either end go;
+//   2. a value of two bytes or more that begins and ends with the same
+//      quotation mark, " or ', loses that one pair;
+//   3. at most kMaxValueLength bytes are kept.
+std::string asRead(std::string value) {
+    constexpr std::string_view kBlanks = " \t\v\f";
+    value.erase(0, value.find_first_not_of(kBlanks));
+    value.erase(value.find_last_not_of(kBlanks) + 1);
+
+    for (const char quote : {'"', '\''}) {
+        if (value.size() >= 2 && value.front() == quote && value.back() == quote) {
+            value = value.substr(1, value.size() - 2);
+            break;
+        }
     }
-    return std::string(value.substr(0, IniDocument::kMaxValueLength));
+
+    if (value.size() > IniDocument::kMaxValueLength) {
+        value.resize(IniDocument::kMaxValueLength);
+    }
+    return value;
 }
 
 // A byte that a value may hold anywhere: no line break, no NUL, and none of
@@ -351,21 +366,9 @@ private:
     int m_made = 0;
 };
 
-// The value that opening gives for bytes a UTF-8 file holds: a character
-// that the 2047-byte cut split is left out.
-std::string withoutCutCharacter(std::string value) {
-    for (int drop = 0; drop < 3 && !value.empty(); ++drop) {
-        if (fuzz::invalidBytes(value).empty()) {
-            break;
-        }
-        value.pop_back();
-    }
-    return value;
-}
-
 // values are the Windows-1251 bytes of the 66 values.
 void checkProfileRoundTrip(const std::string& input, const std::vector<std::string>& values,
-                           Random& random) {
+                           bool anyKey, Random& random) {
     // Absolute as saving makes it (on Windows, with the current drive).
     static const std::filesystem::path file =
         std::filesystem::absolute("/velmora-fuzz/profile.ini");
@@ -374,6 +377,17 @@ void checkProfileRoundTrip(const std::string& input, const std::vector<std::stri
     TMappingTable opened;
     if (exists) {
         fileSystem.files[file] = input;
+        // A file with none of the keys is no profile, and changes nothing.
+        TMappingTable table = opened;
+        table.setValue(0, "\x01");
+        const TMappingTable before = table;
+        bool refused = false;
+        try {
+            openProfile(file, table, fileSystem);
+        } catch (const NotAProfileError&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused == !anyKey && (anyKey || table == before), "opening the file as it is");
     } else {
         bool refused = false;
         try {
@@ -410,35 +424,57 @@ void checkProfileRoundTrip(const std::string& input, const std::vector<std::stri
         table.setValue(i, table[i].Value + "\xF0\x9F\x98\x80");
     }
 
-    try {
-        saveProfile(file, table, fileSystem);
-    } catch (const std::exception& error) {
-        fuzz::fail(__FILE__, __LINE__, "saveProfile", error.what());
-    }
     IniDocument expected(exists ? input : std::string());
     if (needsUtf8 && !expected.hasUtf8Bom()) {
         expected = IniDocument("\xEF\xBB\xBF" + cp1251ToUtf8(expected.bytes()));
     }
     const bool utf8File = expected.hasUtf8Bom();
+    // A value longer in the file than reading keeps is refused, naming it,
+    // before anything is written.
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        const std::size_t length = utf8File ? table[i].Value.size() : values[i].size();
+        if (length <= IniDocument::kMaxValueLength) {
+            continue;
+        }
+        const auto before = fileSystem.files;
+        bool refused = false;
+        try {
+            saveProfile(file, table, fileSystem);
+        } catch (const ProfileValueTooLongError& error) {
+            refused = error.entryName() == entryNames()[i] && error.bytes() == length;
+        }
+        FUZZ_CHECK(refused && fileSystem.files == before,
+                   "saving " + std::to_string(length) + " bytes in " + entryNames()[i]);
+        return;
+    }
+
+    try {
+        saveProfile(file, table, fileSystem);
+    } catch (const std::exception& error) {
+        fuzz::fail(__FILE__, __LINE__, "saveProfile", error.what());
+    }
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        written.push_back(IniDocument::valueToWrite(utf8File ? table[i].Value : values[i]));
+    }
     std::vector<IniDocument::Entry> entries;
     for (std::size_t i = 0; i < kEntries; ++i) {
-        entries.push_back({entryNames()[i], utf8File ? table[i].Value : values[i]});
+        entries.push_back({entryNames()[i], written[i]});
     }
     expected.writeStrings(kSection, entries);
     FUZZ_CHECK(fileSystem.files.size() == 1 && fileSystem.files[file] == expected.bytes(),
                "saved file\n" + difference(expected.bytes(), fileSystem.files[file]));
 
+    // What is saved reads back exactly.
     try {
         openProfile(file, opened, fileSystem);
     } catch (const std::exception& error) {
         fuzz::fail(__FILE__, __LINE__, "openProfile", error.what());
     }
     for (std::size_t i = 0; i < kEntries; ++i) {
-        const std::string value = utf8File ? withoutCutCharacter(asRead(table[i].Value))
-                                           : cp1251ToUtf8(asRead(values[i]));
-        FUZZ_CHECK(opened[i].Value == value, entryNames()[i] + " saved as " +
-                                                 fuzz::quoted(table[i].Value) + "\n" +
-                                                 difference(value, opened[i].Value));
+        FUZZ_CHECK(opened[i].Value == table[i].Value,
+                   entryNames()[i] + " saved as " + fuzz::quoted(table[i].Value) + "\n" +
+                       difference(table[i].Value, opened[i].Value));
     }
 }
 
@@ -532,7 +568,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        difference(written.bytes(), single.bytes()));
     }
 
-    checkProfileRoundTrip(input, values, random);
+    checkProfileRoundTrip(input, values, keysInPlace > 0, random);
 
     // Saving the same values again changes nothing.
     IniDocument again(written.bytes());

@@ -3,8 +3,8 @@
 # velmora-convert converts a word, and velmora starts and keeps running with
 # its main window (on Qt's offscreen platform) until it is stopped.
 # Usage: deb.sh <build dir> <configuration> <project version> <gui|cli>
-# shellcheck source=tests/package/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/package.sh
+source "$(dirname "$0")/../support/package.sh"
 build="$1"
 config="$2"
 version="$3"
@@ -28,26 +28,25 @@ fi
 root="$tmp/root"
 dpkg-deb --extract "$deb" "$root"
 
-converted="$(echo "България" | "$root/usr/bin/velmora-convert")"
-[[ $converted == Balgariya ]] || fail "the packaged velmora-convert gives '$converted' for България"
+check_converts "$root/usr/bin/velmora-convert"
+
+copyright="$root/usr/share/doc/velmora/copyright"
+[[ -f $copyright ]] || fail "the package lacks /usr/share/doc/velmora/copyright"
+head -n1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format: $(head -n1 "$copyright")"
+# The word data ships in the package as a file of its own, with its licence.
+for path in usr/share/velmora/bulgarian-words.dat usr/share/velmora/bulgarian-words-GPL-2; do
+    [[ -f $root/$path ]] || fail "the package lacks /$path"
+done
+converted="$(echo "Balgariya" | "$root/usr/bin/velmora-convert" --to-cyrillic)"
+[[ $converted == България ]] || fail "the packaged --to-cyrillic gives '$converted' for Balgariya"
 
 if [[ $what == gui ]]; then
     for path in usr/bin/velmora usr/share/applications/velmora.desktop \
         usr/share/icons/hicolor/256x256/apps/velmora.png; do
         [[ -e $root/$path ]] || fail "the package lacks /$path"
     done
-    # The program takes no arguments and runs until its main window closes:
-    # it has started well if it is still running after a while.
-    QT_QPA_PLATFORM=offscreen "$root/usr/bin/velmora" >"$tmp/velmora.log" 2>&1 &
-    pid=$!
-    sleep 2
-    if ! kill -0 "$pid" 2>/dev/null; then
-        status=0
-        wait "$pid" || status=$?
-        fail "the packaged velmora ended at start (status $status): $(cat "$tmp/velmora.log")"
-    fi
-    kill -TERM "$pid"
-    wait "$pid" || true
+    QT_QPA_PLATFORM=offscreen check_starts 2 "$root/usr/bin/velmora"
 fi
 
 echo "OK: $(basename "$deb"), $(stat -c %s "$deb") bytes"

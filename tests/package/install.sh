@@ -3,8 +3,8 @@
 # software centre read from it: the desktop entry, the AppStream metadata,
 # the icons and the manual page.
 # Usage: install.sh <build dir> <configuration> <gui|cli>
-# shellcheck source=tests/package/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/package.sh
+source "$(dirname "$0")/../support/package.sh"
 build="$1"
 config="$2"
 what="$3"
@@ -33,6 +33,14 @@ for profile in "${profiles[@]}"; do
         fail "velmora-convert cannot convert by $profile"
 done
 shopt -u nullglob
+
+# The word data of the other direction, with its licence, found where it is
+# installed.
+for file in bulgarian-words.dat bulgarian-words-README.txt bulgarian-words-GPL-2; do
+    [[ -f share/velmora/$file ]] || fail "share/velmora/$file is not installed"
+done
+[[ $(echo Balgariya | bin/velmora-convert --to-cyrillic) == България ]] ||
+    fail "the installed velmora-convert --to-cyrillic does not find its word data"
 
 # The manual page: man and groff render it without a warning, and it
 # describes every option that --help lists.

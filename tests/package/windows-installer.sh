@@ -4,8 +4,8 @@
 # and an uninstaller registered with Windows; the installed programs run;
 # the silent uninstall then leaves nothing behind.
 # Usage: windows-installer.sh <build dir> <project version>
-# shellcheck source=tests/package/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/package.sh
+source "$(dirname "$0")/../support/package.sh"
 # shellcheck source=tests/package/windows-lib.sh
 source "$(dirname "$0")/windows-lib.sh"
 require_tool makensis nsis
@@ -33,8 +33,10 @@ strings -e l "$menu/Velmora.lnk" | grep -qiF 'C:\Program Files\Velmora' ||
 wine reg query "$uninstallKey" /v UninstallString >/dev/null 2>&1 ||
     fail "no uninstaller registered under $uninstallKey"
 
-check_converts "$folder/velmora-convert.exe"
-check_starts "$folder/velmora.exe"
+check_converts wine "$folder/velmora-convert.exe"
+# On the windows platform plugin the package ships, with no display (Wine
+# draws nowhere then).
+DISPLAY='' check_starts 4 wine "$folder/velmora.exe"
 
 # The uninstaller copies itself away and runs from there: wait for its end.
 wine "$folder/Uninstall.exe" /S || fail "the silent uninstall failed"

@@ -3,8 +3,8 @@
 # broken record or a missing icon fails here and not first on Windows, and
 # checks that its file version is the project's.
 # Usage: windows-resource.sh <velmora.rc> <project version>
-# shellcheck source=tests/package/lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/support/package.sh
+source "$(dirname "$0")/../support/package.sh"
 script="$1"
 version="$2"
 

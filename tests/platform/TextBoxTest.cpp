@@ -1,6 +1,7 @@
 #include "platform/TextBox.h"
 
 #include "tests/platform/QStringPrinter.h"
+#include "tests/platform/TextBoxLines.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,8 +17,8 @@ namespace {
 
 QStringList linesOf(const TextBox& box) {
     QStringList lines;
-    for (int i = 0; i < box.lineCount(); ++i) {
-        lines << box.line(i);
+    for (int i = 0; i < test::lineCount(box); ++i) {
+        lines << test::line(box, i);
     }
     return lines;
 }
@@ -66,7 +67,7 @@ TEST(TextBox, AppendLineKeepsTextsThatEndALineEndingInOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         box.setText(c.text);
-        box.appendLine(c.line);
+        test::appendLine(box, c.line);
         EXPECT_EQ(box.text(), c.expected);
     }
 }
@@ -74,10 +75,10 @@ TEST(TextBox, AppendLineKeepsTextsThatEndALineEndingInOne) {
 TEST(TextBox, SetLineReplacesOneLineAndRejectsOthers) {
     TextBox box;
     box.setText(QStringLiteral("one\ntwo\nthree\n"));
-    box.setLine(1, QStringLiteral("2"));
+    test::setLine(box, 1, QStringLiteral("2"));
     EXPECT_EQ(box.text(), "one\n2\nthree\n");
-    EXPECT_THROW(box.setLine(3, QStringLiteral("x")), std::out_of_range);
-    EXPECT_THROW((void)box.line(-1), std::out_of_range);
+    EXPECT_THROW(test::setLine(box, 3, QStringLiteral("x")), std::out_of_range);
+    EXPECT_THROW((void)test::line(box, -1), std::out_of_range);
     EXPECT_EQ(box.text(), "one\n2\nthree\n");
 }
 
@@ -86,7 +87,7 @@ TEST(TextBox, AssignLinesEndsEveryLineWithABreak) {
     TextBox target;
     source.setText(QStringLiteral("a\nb"));
     target.setText(QStringLiteral("old"));
-    target.assignLines(source);
+    test::assignLines(target, source);
     EXPECT_EQ(target.text(), "a\nb\n");
 }
 

@@ -1,7 +1,7 @@
 #include "profile/Profile.h"
 
 #include "core/MappingTable.h"
-#include "profile/LocalFileSystem.h"
+#include "tests/support/ScriptedFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
@@ -21,7 +21,6 @@
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using velmora::LocalFileSystem;
 using velmora::ProfileEncodingError;
 using velmora::ProfileReadError;
 using velmora::ProfileWriteError;
@@ -255,72 +254,8 @@ TEST_F(ProfileFileTest, NamesTheUnstorableCharacterReadably) {
 
 // ------------------------------------------------- saving: fault injection
 
-enum class Step { Read, Create, Write, Flush, Rename };
-
-const char* stepName(Step step) {
-    switch (step) {
-    case Step::Read:
-        return "read";
-    case Step::Create:
-        return "create";
-    case Step::Write:
-        return "write";
-    case Step::Flush:
-        return "flush";
-    case Step::Rename:
-        return "rename";
-    }
-    return "?";
-}
-
-// The real file system, with a record of the steps taken and an optional
-// step that fails. A failing write writes half of the bytes first, as a full
-// disk would.
-class ScriptedFileSystem final : public velmora::ProfileFileSystem {
-public:
-    explicit ScriptedFileSystem(std::optional<Step> failing = std::nullopt) : m_failing(failing) {}
-
-    std::vector<std::string> steps;
-
-    std::optional<std::string> readExisting(const fs::path& file) override {
-        enter(Step::Read);
-        return m_real.readExisting(file);
-    }
-    fs::path createTemporary(const fs::path& target) override {
-        enter(Step::Create);
-        return m_real.createTemporary(target);
-    }
-    void write(const fs::path& temporary, std::string_view bytes) override {
-        if (m_failing == Step::Write) {
-            m_real.write(temporary, bytes.substr(0, bytes.size() / 2));
-        }
-        enter(Step::Write);
-        m_real.write(temporary, bytes);
-    }
-    void flush(const fs::path& temporary) override {
-        enter(Step::Flush);
-        m_real.flush(temporary);
-    }
-    void rename(const fs::path& temporary, const fs::path& target) override {
-        enter(Step::Rename);
-        m_real.rename(temporary, target);
-    }
-    void removeTemporary(const fs::path& temporary) noexcept override {
-        steps.push_back("remove");
-        m_real.removeTemporary(temporary);
-    }
-
-private:
-    void enter(Step step) {
-        steps.push_back(stepName(step));
-        if (m_failing == step) {
-            throw std::system_error(std::make_error_code(std::errc::io_error));
-        }
-    }
-
-    std::optional<Step> m_failing;
-    LocalFileSystem m_real;
-};
+using velmora::test::ScriptedFileSystem;
+using velmora::test::Step;
 
 TEST_F(ProfileFileTest, SavesByWritingATemporaryFileAndRenamingIt) {
     ScriptedFileSystem fileSystem;
@@ -594,6 +529,12 @@ TEST_F(ProfileFileTest, OpensAnyReadableFileByTheRules) {
         SCOPED_TRACE(c.name);
         writeBytes(file(), c.bytes);
         TMappingTable table = tableWithAll("unchanged");
+        if (c.expected.empty() && c.name != "all 66 keys") {
+            // None of the keys: no profile, and nothing changes.
+            EXPECT_THROW(velmora::openProfile(file(), table), velmora::NotAProfileError);
+            EXPECT_EQ(table, tableWithAll("unchanged"));
+            continue;
+        }
         velmora::openProfile(file(), table);
         TMappingTable expected = c.name == "all 66 keys" ? defaults : tableWithAll("");
         for (const auto& [name, value] : c.expected) {
@@ -612,21 +553,18 @@ TEST_F(ProfileFileTest, RoundTripsTheTable) {
     velmora::openProfile(file(), reopened);
     EXPECT_EQ(reopened, table);
 
-    // Values keep what Windows-1251 holds; blanks at the ends and one pair
-    // of enclosing quotation marks are lost on reading, as the rules say.
+    // Values keep what Windows-1251 holds; those that reading would trim of
+    // blanks or quotation marks are written in double quotes, and read back
+    // as they were.
     table.setValue(0, "Ж№€ё\xC2\x98");
     table.setValue(1, "  b b  ");
     table.setValue(2, "\"v\"");
     table.setValue(3, "");
     table.setValue(4, "'\" d \"'");
     velmora::saveProfile(file(), table);
-    EXPECT_NE(readBytes(file()).find("\r\nEdit2Caps=  b b  \r\n"), std::string::npos);
+    EXPECT_NE(readBytes(file()).find("\r\nEdit2Caps=\"  b b  \"\r\n"), std::string::npos);
     velmora::openProfile(file(), reopened);
-    TMappingTable expected = table;
-    expected.setValue(1, "b b");
-    expected.setValue(2, "v");
-    expected.setValue(4, "\" d \"");
-    EXPECT_EQ(reopened, expected);
+    EXPECT_EQ(reopened, table);
 }
 
 TEST_F(ProfileFileTest, OpeningWhatCannotBeReadChangesNothing) {

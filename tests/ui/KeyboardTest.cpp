@@ -1,6 +1,7 @@
 // Enter and Escape in every window, pressed as the user presses them: on the
 // control that has the focus.
 #include "WindowsFixture.h"
+#include "platform/Modal.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,12 +1,14 @@
 #include "WindowsFixture.h"
 #include "core/Engine.h"
 #include "core/TextConversion.h"
+#include "platform/ExceptionReport.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -84,6 +86,36 @@ TEST_F(MainWindowTest, ConvertGivesTheEngineResultForAnyInput) {
         const std::string expected =
             velmora::convertText(c.input.toStdString(), Form2->table(), Form2->signatureOption());
         EXPECT_EQ(Form1->Output->text().toStdString(), expected);
+    }
+}
+
+// A table whose values double the text at every step would freeze the
+// window: it is refused with a message naming the letter, before anything is
+// converted, and the options keep the values for the user to mend.
+TEST_F(MainWindowTest, ConvertRefusesATableThatGrowsWithoutEnd) {
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const QString output = Form1->Output->text();
+    velmora::TMappingTable& table = Form2->table();
+    for (std::size_t i = 0; i < 24; ++i) {
+        table.setValue(i, table[i + 1].Key + table[i + 1].Key); // А -> ББ, Б -> ВВ, ...
+    }
+    Form2->refreshFields();
+    const velmora::TMappingTable values = table;
+    Form1->CheckBox1->setChecked(true);
+    for (const bool official : {false, true}) {
+        SCOPED_TRACE(official);
+        child<QCheckBox>(Form2, "CheckBox2")->setChecked(official);
+        recorder.messages.clear();
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(recorder.messages[0].text.startsWith(
+            QStringLiteral("Стойността на „А“ (Edit1Caps) расте твърде много")))
+            << recorder.messages[0].text.toStdString();
+        EXPECT_EQ(Form1->Output->text(), output);
+        EXPECT_TRUE(recorder.modalDialogs.isEmpty());
+        EXPECT_EQ(Form2->table(), values);
+        EXPECT_EQ(Form2->Fields[0]->text(), QStringLiteral("ББ"));
     }
 }
 
@@ -255,7 +287,7 @@ TEST_F(MainWindowTest, MenuHoldsTheItemsUnderTheirMenus) {
     };
     const Case cases[] = {
         {"N1", {"Изход"}},
-        {"N3", {"Опции"}},
+        {"N3", {"Опции", "Латиница → кирилица"}},
         {"N5", {"Проверка за нова версия", "За програмата"}},
     };
     for (const Case& c : cases) {

@@ -526,4 +526,70 @@ TEST_F(OptionsWindowTest, ValueThatNoProfileCanHoldIsRefusedNamingTheCharacter) 
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.ini"});
 }
 
+// A field takes as much as a profile keeps: 2047 bytes in the file, so 2047
+// Cyrillic letters (Windows-1251) but 1023 "ž" (UTF-8). Typing or pasting past
+// it changes nothing.
+TEST_F(OptionsWindowTest, AFieldTakesNoMoreThanAProfileCanSave) {
+    struct Case {
+        const char* name;
+        QString full;
+        QString more;
+    };
+    const Case cases[] = {
+        {"Windows-1251", QString(2046, QChar(u'ж')), QStringLiteral("ж")},
+        {"UTF-8", QString(1023, QChar(u'ž')), QStringLiteral("a")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* edit = field("Edit7Caps");
+        edit->selectAll();
+        edit->insert(c.full);
+        // Typed: a key event may carry any character.
+        const auto typeMore = [&] {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, c.more, Qt::NoModifier);
+        };
+        typeMore(); // the last byte that fits
+        EXPECT_EQ(edit->text(), c.full + c.more);
+        typeMore();
+        edit->insert(QStringLiteral("xyz"));
+        EXPECT_EQ(edit->text(), c.full + c.more);
+        EXPECT_EQ(Form2->table()[6].Value, (c.full + c.more).toStdString());
+    }
+}
+
+// Where another field makes the file UTF-8, a value that only Windows-1251
+// holds in 2047 bytes is refused on saving, naming its field.
+TEST_F(OptionsWindowTest, AValueTooLongForTheFileIsRefusedNamingTheField) {
+    const QString fileName = folder.filePath(QStringLiteral("long.ini"));
+    field("Edit7Caps")->selectAll();
+    field("Edit7Caps")->insert(QString(2047, QChar(u'ж')));
+    field("Edit8Small")->selectAll();
+    field("Edit8Small")->insert(QStringLiteral("ž"));
+    saveAs(fileName);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(
+        QStringLiteral("Стойността в полето на „Ж“ (Edit7Caps) заема 4094 байта във файла")))
+        << recorder.messages[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fileName));
+}
+
+// Another program's settings file holds none of the 66 keys: opening it would
+// empty every field, so it is refused.
+TEST_F(OptionsWindowTest, OpeningAFileThatIsNoProfileChangesNothing) {
+    const QString fileName = folder.filePath(QStringLiteral("other.ini"));
+    write(fileName, "[General]\r\nfoo=bar\r\n");
+    type("Edit7Caps", QStringLiteral("J"));
+    const QStringList before = tableValues();
+    openFrom(fileName);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(recorder.messages[0].text,
+              "Файлът „" + QDir::toNativeSeparators(fileName) +
+                  "“ не е профил: в него няма нито един от 66-те ключа (Edit1Caps … "
+                  "Edit33Small) в раздел [Mappings]. Настройките не са променени.");
+    EXPECT_EQ(tableValues(), before);
+    EXPECT_EQ(fieldTexts(), before);
+}
+
 } // namespace

@@ -3,7 +3,7 @@
 // recorded instead of blocking.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/Recorder.h"
 #include "platform/TextBox.h"
 #include "tests/platform/QStringPrinter.h"
 #include "ui/Unit1.h"

@@ -2,7 +2,8 @@
 // layout can be looked at without a display:
 //   velmora-screenshots <folder>   writes main, options, about and ready .png
 #include "platform/Application.h"
-#include "platform/Platform.h"
+#include "platform/Modal.h"
+#include "platform/Recorder.h"
 #include "platform/TextBox.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

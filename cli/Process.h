@@ -1,0 +1,21 @@
+// What velmora-convert's main needs from the system it runs on, one file per
+// system (cli/SystemPosix.cpp, cli/SystemWindows.cpp).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// The command's arguments (without the program's name) in UTF-8.
+std::vector<std::string> commandArguments(int argc, char** argv);
+
+// Standard input and output pass bytes and line ends unchanged.
+void useBinaryStandardStreams();
+
+// Where the messages go: standard error, as UTF-8 text that the user reads
+// right wherever it is shown.
+std::ostream& messageStream();
+
+} // namespace velmora

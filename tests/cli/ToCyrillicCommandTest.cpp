@@ -1,0 +1,102 @@
+#include "cli/ConvertCommand.h"
+#include "core/WordData.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace velmora {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ToCyrillicCommandTest : public testing::Test {
+protected:
+    ToCyrillicCommandTest() {
+        // жаба, съм, ще; and the English "OK".
+        m_words = m_folder.write(
+            "words.dat",
+            WordData::encode({{"\xE6\xE0\xE1\xE0", 0}, {"\xF1\xFA\xEC", 9}, {"\xF9\xE5", 9}},
+                             {"OK"}));
+    }
+
+    Outcome run(const Strings& args, std::string_view input, std::size_t chunkSize = 0,
+                const std::string& words = {}) {
+        std::istringstream in{std::string(input)};
+        std::ostringstream out;
+        std::ostringstream err;
+        ConvertCommand command(in, out, err);
+        command.setWordDataPath(words.empty() ? m_words : words);
+        if (chunkSize != 0) {
+            command.setChunkSize(chunkSize);
+        }
+        const int status = command.run(args);
+        return {status, out.str(), err.str()};
+    }
+
+    test::TempFolder m_folder;
+    std::string m_words;
+};
+
+TEST_F(ToCyrillicCommandTest, ConvertsFilesAndStandardInput) {
+    const std::string file = m_folder.write("chat.txt", "6te sam\r\n");
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(chunk);
+        const Outcome outcome =
+            run({"--to-cyrillic", file, "-"}, "ZHABA sam, OK www.zhaba.bg", chunk);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.out, "ще съм\r\nЖАБА съм, OK www.zhaba.bg");
+    }
+}
+
+TEST_F(ToCyrillicCommandTest, Windows1251InAndOut) {
+    // "Zhaba" in, "Жаба" out, in Windows-1251.
+    const Outcome outcome = run({"--to-cyrillic", "-e", "cp1251"}, "Zhaba\r\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "\xC6\xE0\xE1\xE0\r\n");
+}
+
+TEST_F(ToCyrillicCommandTest, AcceptsWhatAProfileWrites) {
+    const std::string profile =
+        m_folder.write("mine.ini", "[Mappings]\r\nEdit7Caps=Zz\r\nEdit7Small=zz\r\n");
+    const Outcome outcome = run({"--to-cyrillic", "-p", profile}, "zzaba Zzaba zhaba");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "жаба Жаба жаба");
+}
+
+TEST_F(ToCyrillicCommandTest, AMissingOrDamagedWordListEndsTheRun) {
+    const std::string missing = m_folder.file("missing.dat");
+    const Outcome none = run({"--to-cyrillic"}, "zhaba", 0, missing);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "velmora-convert: " + missing + ": " +
+                            std::make_error_code(std::errc::no_such_file_or_directory).message() +
+                            "\n");
+    const std::string damaged = m_folder.write("damaged.dat", "VLMRWRD1 and then nothing good");
+    const Outcome bad = run({"--to-cyrillic"}, "zhaba", 0, damaged);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "velmora-convert: " + damaged +
+                           ": damaged word data file (wrong size or checksum)\n");
+}
+
+TEST_F(ToCyrillicCommandTest, OptionsOfTheOtherDirectionAreRefused) {
+    for (const auto& option :
+         {"-s", "-r", "--official", "--all-cyrillic", "--write-profile=x.ini"}) {
+        SCOPED_TRACE(option);
+        const Outcome outcome = run({"--to-cyrillic", option}, "");
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err, "velmora-convert: --to-cyrillic cannot be combined with -s, -r, "
+                               "--official, --all-cyrillic or --write-profile\nTry "
+                               "'velmora-convert --help' for more information.\n");
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,69 @@
+// The choices made with the real word data (built from Debian's word lists in
+// the build tree): one spelling of each ambiguity, as Bulgarians write it.
+#include "core/LatinToCyrillic.h"
+#include "core/WordData.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace velmora {
+namespace {
+
+struct Case {
+    std::string_view latin;
+    std::string_view cyrillic;
+};
+
+TEST(BulgarianWordListTest, ChoosesTheBulgarianWord) {
+    std::string reason;
+    auto words = WordData::load(VELMORA_WORD_DATA, reason);
+    ASSERT_TRUE(words) << reason;
+    EXPECT_GT(words->bulgarian().wordCount(), 800000u);
+    LatinToCyrillic converter(words, LatinReadings());
+    const Case cases[] = {
+        // а or ъ ("a"), й or ь ("y"), and the Act's "ia" and "u".
+        {"kashta", "къща"},
+        {"pat", "път"},
+        {"Balgariya", "България"},
+        {"Bulgaria", "България"},
+        {"Sofia", "София"},
+        {"moy", "мой"},
+        {"shofyor", "шофьор"},
+        // щ or шт, ц or тс, ж or зх, ш or сх.
+        {"shtastie", "щастие"},
+        {"detstvo", "детство"},
+        {"tsvete", "цвете"},
+        {"izhod", "изход"},
+        {"razhod", "разход"},
+        {"shema", "схема"},
+        // The chat styles.
+        {"kyshta", "къща"},
+        {"s`m", "съм"},
+        {"4ovek", "човек"},
+        {"6apka", "шапка"},
+        {"6te", "ще"},
+        {"qbylka", "ябълка"},
+        {"iabalka", "ябълка"},
+        {"lyubov", "любов"},
+        {"liubov", "любов"},
+        {"ljubov", "любов"},
+        {"jaba", "жаба"},
+        {"moj", "мой"},
+        {"cvete", "цвете"},
+        {"wreme", "време"},
+        {"xubavo", "хубаво"},
+        {"taxi", "такси"},
+        {"doida", "дойда"},
+        {"zdrasti, kak si?", "здрасти, как си?"},
+        // English and addresses stay.
+        {"OK, Facebook, the house", "OK, Facebook, the house"},
+        {"www.abv.bg", "www.abv.bg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(converter.convert(c.latin), c.cyrillic);
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,169 @@
+#include "core/LatinToCyrillic.h"
+
+#include "core/MappingTable.h"
+#include "core/WordData.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+struct Case {
+    std::string_view latin;
+    std::string_view cyrillic;
+};
+
+// A small word list of our own (Windows-1251 bytes), so that these cases
+// say exactly which forms exist and how often each is used.
+std::shared_ptr<const WordData> smallList() {
+    const std::vector<std::pair<std::string, int>> bulgarian = {
+        {"\xE6\xE0\xE1\xE0", 0},             // жаба
+        {"\xF1\xFA\xEC", 12},                // съм
+        {"\xF1\xE0\xEC", 3},                 // сам
+        {"\xF9\xE5", 10},                    // ще
+        {"\xE8\xE7\xF5\xEE\xE4", 0},         // изход
+        {"\xE4\xE5\xF2\xF1\xF2\xE2\xEE", 0}, // детство
+        {"\xF6\xE2\xE5\xF2\xE5", 0},         // цвете
+        {"\xF7\xEE\xE2\xE5\xEA", 2},         // човек
+        {"\xEE\xEA", 2},                     // ок
+        {"\xED\xE5", 12},                    // не
+    };
+    std::string reason;
+    auto words = WordData::parse(
+        WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook"}), reason);
+    EXPECT_TRUE(words) << reason;
+    return words;
+}
+
+std::string convert(std::string_view text, const LatinReadings& readings = LatinReadings()) {
+    LatinToCyrillic converter(smallList(), readings);
+    return converter.convert(text);
+}
+
+TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
+    const Case cases[] = {
+        // "a" is а or ъ: both are words, the likelier one wins.
+        {"sam", "съм"},
+        // Two letters for one sound, or two sounds: the list decides.
+        {"izhod", "изход"},
+        {"detstvo", "детство"},
+        {"tsvete", "цвете"},
+        {"cvete", "цвете"},
+        {"shte", "ще"},
+        {"6te", "ще"},
+        {"4ovek", "човек"},
+        // Not in the list: the usual letters, "sht" as one щ.
+        {"shtastie", "щастие"},
+        {"zhivot", "живот"},
+        {"kyshta", "къща"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+TEST(LatinToCyrillicTest, KeepsTheCasePattern) {
+    const Case cases[] = {
+        {"zhaba", "жаба"},  {"Zhaba", "Жаба"}, {"ZHABA", "ЖАБА"}, {"ZhABA", "ЖАБА"},
+        {"4OVEK", "ЧОВЕК"}, {"Shte", "Ще"},    {"NE", "НЕ"},      {"A", "А"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+TEST(LatinToCyrillicTest, WhatStaysLatin) {
+    const Case cases[] = {
+        {"http://example.com/zhaba?a=1", "http://example.com/zhaba?a=1"},
+        {"(www.zhaba.bg),", "(www.zhaba.bg),"},
+        {"pishi na ivan@zhaba.bg.", "пиши на ivan@zhaba.bg."},
+        {"abv.bg", "abv.bg"},
+        {"2026 g. 3.14", "2026 г. 3.14"},
+        {"mp3", "mp3"},
+        {"Жаба sam", "Жаба съм"},
+        {"Жабаzhaba", "Жабаzhaba"},
+        {"café zhaba", "café жаба"},
+        // English: found in the English list and not a likely Bulgarian form.
+        {"the house", "the house"},
+        {"OK, Facebook", "OK, Facebook"},
+        {"ok", "ок"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+TEST(LatinToCyrillicTest, EverythingButWordsIsCopied) {
+    EXPECT_EQ(convert("  sam,\tsam!\r\n„sam“ — s`m\n\xFF sam"),
+              "  съм,\tсъм!\r\n„съм“ — съм\n\xFF съм");
+}
+
+TEST(LatinToCyrillicTest, AProfileAddsItsReadings) {
+    TMappingTable table;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].Key == "ж") {
+            table.setValue(i, "ž");
+        }
+        if (table[i].Key == "Ж") {
+            table.setValue(i, "Ž");
+        }
+    }
+    const LatinReadings readings(table);
+    EXPECT_EQ(convert("žaba Žaba ŽABA", readings), "жаба Жаба ЖАБА");
+    // Without the profile, "ž" is a letter of another language.
+    EXPECT_EQ(convert("žaba"), "žaba");
+}
+
+// Whatever the pieces a text arrives in, the result is that of the whole.
+TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
+    const std::string text = "Zhaba sam,  www.zhaba.bg\r\nivan@zhaba.bg 6te — „4ovek“ mp3 Жаба\n"
+                             "café s`m izhod";
+    LatinToCyrillic whole(smallList(), LatinReadings());
+    const std::string expected = whole.convert(text);
+    for (std::size_t size = 1; size <= 9; ++size) {
+        SCOPED_TRACE("pieces of " + std::to_string(size));
+        LatinToCyrillic converter(smallList(), LatinReadings());
+        std::string out;
+        for (std::size_t at = 0; at < text.size(); at += size) {
+            converter.feed(std::string_view(text).substr(at, size), out);
+        }
+        converter.finish(out);
+        EXPECT_EQ(out, expected);
+    }
+}
+
+TEST(LatinToCyrillicTest, MemoryStaysBoundedWithoutBlanks) {
+    LatinToCyrillic converter(smallList(), LatinReadings());
+    std::string out;
+    const std::string piece = "zhaba,sam;";
+    for (int i = 0; i < 20000; ++i) {
+        converter.feed(piece, out);
+        ASSERT_LE(converter.pendingSize(), LatinToCyrillic::kMaxHeld + piece.size());
+    }
+    converter.finish(out);
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected += "жаба,съм;";
+    }
+    EXPECT_EQ(out, expected);
+
+    // One endless "word" is cut too, never inside a character.
+    LatinToCyrillic endless(smallList(), LatinReadings());
+    std::string cut;
+    for (int i = 0; i < 20000; ++i) {
+        endless.feed("ééééé", cut);
+        ASSERT_LE(endless.pendingSize(), LatinToCyrillic::kMaxHeld + 10);
+    }
+    endless.finish(cut);
+    EXPECT_EQ(cut.size(), 20000u * 10);
+}
+
+} // namespace
+} // namespace velmora
