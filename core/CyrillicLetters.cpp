@@ -2,6 +2,7 @@
 
 #include "core/MappingTable.h"
 #include "core/Utf8.h"
+#include "core/kernels/Kernels.h"
 
 #include <algorithm>
 #include <array>
@@ -266,24 +267,8 @@ char32_t composed(char32_t letter, char32_t mark) {
 }
 
 bool holdsByteIn(std::string_view text, unsigned char low, unsigned char high) {
-    // Blocks without an early exit inside, so that the compiler vectorises
-    // the inner loop.
-    constexpr std::size_t kBlock = 1024;
-    const unsigned char* p = utf8::bytesOf(text);
-    const unsigned char span = static_cast<unsigned char>(high - low);
-    for (std::size_t left = text.size(); left > 0;) {
-        const std::size_t n = std::min(left, kBlock);
-        unsigned char found = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            found |= static_cast<unsigned char>(static_cast<unsigned char>(p[i] - low) <= span);
-        }
-        if (found != 0) {
-            return true;
-        }
-        p += n;
-        left -= n;
-    }
-    return false;
+    const unsigned char* const p = utf8::bytesOf(text);
+    return kernels::active().holdsByteIn(p, p + text.size(), low, high);
 }
 
 bool mayCompose(std::string_view text) {

@@ -41,6 +41,12 @@ using FindRuledWordFn = const unsigned char* (*)(const unsigned char* p, const u
 // utf8::validRunEnd).
 using ValidRunEndFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
 
+// Whether a byte from p to end lies in low..high: the quick look for the
+// lead bytes of the rare characters that the fast passes leave to slower
+// ones (see cyrillic::holdsByteIn).
+using HoldsByteInFn = bool (*)(const unsigned char* p, const unsigned char* end, unsigned char low,
+                               unsigned char high);
+
 // UTF-16 from p to end into UTF-8 at out (see utf8::fromUtf16); returns the
 // end of what it wrote.
 using FromUtf16Fn = char* (*)(const char16_t* p, const char16_t* end, char* out);
@@ -56,6 +62,7 @@ struct Kernel {
     FindRuledWordFn findRuledWord;
     ValidRunEndFn validRunEnd;
     FromUtf16Fn fromUtf16;
+    HoldsByteInFn holdsByteIn;
 };
 
 // The kernel in use.
@@ -110,6 +117,8 @@ inline std::uint64_t ruledPlaces(const LetterMasks& m, unsigned width) {
 }
 
 char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out);
+bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned char low,
+                      unsigned char high);
 
 // One step of a wide kernel's validation, given masks of its `width` bytes
 // (bit i for byte i): the bytes with the high bit set, the continuation

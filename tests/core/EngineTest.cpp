@@ -1,5 +1,6 @@
 #include "core/Engine.h"
 
+#include "core/CyrillicLetters.h"
 #include "core/TableGrowth.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
@@ -221,6 +222,33 @@ TEST(Engine, SafePrefix) {
 
 // Bulgarian as it is written: ѝ, letters written with combining marks, and
 // the letters of other Cyrillic alphabets, kept or in ISO 9.
+// The look for marks and letters beyond the table's range, which sends a
+// text off the fast path, finds such a byte wherever it is in a text of any
+// length, and only a byte of the range: the bytes just outside it, Cyrillic
+// letters around it, and the kernels' block ends do not confuse it.
+TEST(Engine, FindsTheLeadBytesOfRareCharactersAnywhere) {
+    forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        for (std::size_t size = 0; size <= 520; size += size < 70 ? 1 : 37) {
+            std::string text;
+            while (text.size() < size) {
+                text += text.size() % 5 == 4 || text.size() + 1 == size ? "\xCB" : "\xD1\x8E";
+            }
+            text.resize(size);
+            ASSERT_FALSE(velmora::cyrillic::holdsByteIn(text, 0xCC, 0xCD)) << size << " bytes";
+            for (std::size_t place = 0; place < size; ++place) {
+                std::string marked = text;
+                marked[place] = char(place % 2 == 0 ? 0xCC : 0xCD);
+                ASSERT_TRUE(velmora::cyrillic::holdsByteIn(marked, 0xCC, 0xCD))
+                    << size << " bytes, the mark's byte at " << place;
+                marked[place] = char(0xCE);
+                ASSERT_FALSE(velmora::cyrillic::holdsByteIn(marked, 0xCC, 0xCD))
+                    << size << " bytes, a byte above the range at " << place;
+            }
+        }
+    });
+}
+
 TEST(Engine, ReadsCyrillicAsWritten) {
     struct WrittenCase {
         const char* name;

@@ -145,9 +145,25 @@ VELMORA_AVX2 const unsigned char* validRunEnd(const unsigned char* p, const unsi
     return validRunEndBytes(p - carry, end, end);
 }
 
+// A hundred and twenty-eight bytes a step, with one test for the step.
+VELMORA_AVX2 bool holdsByteIn(const unsigned char* p, const unsigned char* end, unsigned char low,
+                              unsigned char high) {
+    constexpr std::ptrdiff_t kBytes = 4 * kStep;
+    for (; end - p >= kBytes; p += kBytes) {
+        __m256i found = _mm256_setzero_si256();
+        for (std::ptrdiff_t i = 0; i < kBytes; i += kStep) {
+            found = _mm256_or_si256(found, inRange(load(p + i), low, high));
+        }
+        if (!_mm256_testz_si256(found, found)) {
+            return true;
+        }
+    }
+    return holdsByteInBytes(p, end, low, high);
+}
+
 } // namespace
 
-const Kernel kAvx2{"avx2", substitute, findRuledWord, validRunEnd, fromUtf16Units};
+const Kernel kAvx2{"avx2", substitute, findRuledWord, validRunEnd, fromUtf16Units, holdsByteIn};
 
 } // namespace velmora::kernels
 

@@ -239,9 +239,31 @@ VELMORA_AVX512 char* fromUtf16(const char16_t* p, const char16_t* end, char* out
     return fromUtf16Units(p, end, out);
 }
 
+// Two hundred and fifty-six bytes a step, with one test for the step; the
+// tail by masked loads.
+VELMORA_AVX512 bool holdsByteIn(const unsigned char* p, const unsigned char* end, unsigned char low,
+                                unsigned char high) {
+    constexpr std::ptrdiff_t kBytes = 4 * kStep;
+    for (; end - p >= kBytes; p += kBytes) {
+        if ((inRange(load(p), low, high) | inRange(load(p + kStep), low, high) |
+             inRange(load(p + 2 * kStep), low, high) | inRange(load(p + 3 * kStep), low, high)) !=
+            0) {
+            return true;
+        }
+    }
+    for (; p < end; p += kStep) {
+        const std::ptrdiff_t left = end - p;
+        const std::uint64_t inText = left >= kStep ? ~0ull : (1ull << left) - 1;
+        if ((inRange(_mm512_maskz_loadu_epi8(inText, p), low, high) & inText) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-const Kernel kAvx512{"avx512", substitute, findRuledWord, validRunEnd, fromUtf16};
+const Kernel kAvx512{"avx512", substitute, findRuledWord, validRunEnd, fromUtf16, holdsByteIn};
 
 } // namespace velmora::kernels
 

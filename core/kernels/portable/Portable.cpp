@@ -4,6 +4,8 @@
 #include "core/Utf8.h"
 #include "core/kernels/Kernels.h"
 
+#include <algorithm>
+
 namespace velmora::kernels {
 
 Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
@@ -94,6 +96,26 @@ char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out) {
     return out;
 }
 
+bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned char low,
+                      unsigned char high) {
+    // Blocks without an early exit inside, so that the compiler vectorises
+    // the inner loop.
+    constexpr std::ptrdiff_t kBlock = 1024;
+    const auto span = static_cast<unsigned char>(high - low);
+    while (p < end) {
+        const std::ptrdiff_t n = std::min(end - p, kBlock);
+        unsigned char found = 0;
+        for (std::ptrdiff_t i = 0; i < n; ++i) {
+            found |= static_cast<unsigned char>(static_cast<unsigned char>(p[i] - low) <= span);
+        }
+        if (found != 0) {
+            return true;
+        }
+        p += n;
+    }
+    return false;
+}
+
 namespace {
 
 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
@@ -107,6 +129,7 @@ Progress substitute(const fast::UnitTable& table, const unsigned char* p, const 
 
 } // namespace
 
-const Kernel kPortable{"portable", substitute, findRuledWordBytes, validRunEnd, fromUtf16Units};
+const Kernel kPortable{"portable",  substitute,     findRuledWordBytes,
+                       validRunEnd, fromUtf16Units, holdsByteInBytes};
 
 } // namespace velmora::kernels

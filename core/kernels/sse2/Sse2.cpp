@@ -136,7 +136,8 @@ const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* en
 
 } // namespace
 
-const Kernel kSse2{"sse2", substitute, findRuledWord, validRunEnd, fromUtf16Units};
+const Kernel kSse2{"sse2",      substitute,     findRuledWord,
+                   validRunEnd, fromUtf16Units, holdsByteInBytes};
 
 } // namespace velmora::kernels
 
