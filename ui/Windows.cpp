@@ -11,11 +11,14 @@
 
 namespace velmora::ui {
 
-void createWindows() {
+void createWindows(const std::function<void()>& mainWindowCreated) {
     platform::setApplicationTitle(QString::fromUtf8(ApplicationTitle));
     platform::setApplicationStyle();
 
     Form1 = new TForm1();
+    if (mainWindowCreated) {
+        mainWindowCreated();
+    }
     // The other windows belong to the main one: they show over it and go with it.
     Form2 = new TForm2(Form1);
     Form3 = new TForm3(Form1);
