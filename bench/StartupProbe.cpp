@@ -2,8 +2,9 @@
 // process to the window manager mapping its first window on the X display.
 //   startup_probe <program> [arguments...]
 // Prints the milliseconds on stdout, then ends the program (SIGTERM) and
-// waits for it. Listens to the root window's structure events, so the map
-// is seen the moment the X server makes it, with no polling; menus and
+// waits for it; after them, the processor time the program had used by
+// then (user and system), which a loaded machine disturbs less. Listens to the root window's
+// structure events, so the map is seen the moment the X server makes it, with no polling; menus and
 // tooltips (override-redirect windows) do not count. Needs a window manager
 // on the display: without one, the program's own map is not reported to
 // the root window's listeners. Linux and X11 only (bench/startup.sh).
@@ -15,6 +16,7 @@
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -98,14 +100,22 @@ int main(int argc, char* argv[]) {
             break;
         }
     }
+    // Stopped at once, so that what it used after the map hardly counts.
+    kill(child, SIGSTOP);
     kill(child, SIGTERM);
+    kill(child, SIGCONT);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     xcb_disconnect(connection);
     if (!mapped) {
         std::fprintf(stderr, "startup_probe: %s mapped no window within 60 s\n", argv[1]);
         return 1;
     }
-    std::printf("%.3f\n", std::chrono::duration<double, std::milli>(mappedAt - start).count());
+    const auto milliseconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+    };
+    std::printf("%.3f %.3f\n", std::chrono::duration<double, std::milli>(mappedAt - start).count(),
+                milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime));
     return 0;
 }
