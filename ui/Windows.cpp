@@ -7,6 +7,11 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 
+#include <QApplication>
+#include <QByteArray>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QString>
 
 namespace velmora::ui {
@@ -23,6 +28,34 @@ void createWindows(const std::function<void()>& mainWindowCreated) {
     Form2 = new TForm2(Form1);
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
+}
+
+QIcon windowIcon() {
+    // Raw pixels rather than a PNG: reading any image file sets Qt loading
+    // every image-format plugin it has, a noticeable part of start-up.
+    constexpr int Side = 256;
+    const QByteArray pixels =
+        QResource(QStringLiteral(":/icons/velmora-256.rgba")).uncompressedData();
+    if (pixels.size() != Side * Side * 4) {
+        return {};
+    }
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), Side, Side, Side * 4,
+                       QImage::Format_RGBA8888);
+    // A copy: the image only borrows the bytes.
+    return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+void showMainWindow() {
+    // The icon is given once the main window's native window exists: given
+    // before, Qt would hand the 256-pixel image to the desktop twice while it
+    // makes that window.
+    Form1->winId();
+    QApplication::setWindowIcon(windowIcon());
+    Form1->show();
+    // Now rather than at the first turn of the message loop: the window
+    // manager maps the window while the other windows are built, and no
+    // user input can reach them before the loop runs.
+    QGuiApplication::sync();
 }
 
 void destroyWindows() {

@@ -4,6 +4,7 @@
 
 #include "generated/Version.h"
 
+#include <QIcon>
 #include <functional>
 
 namespace velmora::ui {
@@ -17,6 +18,15 @@ inline constexpr const char* ApplicationTitle = kWindowTitle;
 // there, so that the desktop maps it while the others are being built.
 // Needs the application object.
 void createWindows(const std::function<void()>& mainWindowCreated = {});
+
+// The program's window icon: the 256-pixel drawing built into the program
+// (resources/velmora.qrc); a null icon in a program built without it.
+QIcon windowIcon();
+
+// Gives the application its icon and shows the main window, handed to the
+// desktop at once: what start-up does once the main window exists and
+// before the other three are created (createWindows' mainWindowCreated).
+void showMainWindow();
 
 // Destroys the four windows and clears the globals.
 void destroyWindows();
