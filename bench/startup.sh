@@ -4,7 +4,8 @@
 # the process start to the window manager mapping its window, on a display
 # of its own (Xvfb with openbox, as a desktop has a window manager). One
 # run of each to warm the caches, then seven of each taking turns, so that
-# a passing load touches both: each run's time and ratio, the medians.
+# a passing load touches both: each run's time and ratio, the medians, and
+# the same for the processor time each had used when its window was mapped.
 #   bench/startup.sh [velmora] [startup_bare] [runs]
 # Needs Xvfb (Debian package "xvfb"), openbox and xprop ("x11-utils").
 set -euo pipefail
@@ -71,26 +72,34 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
     exit 1
 }
 
-# Milliseconds to the mapped window; the program's own messages are dropped.
+# Milliseconds to the mapped window, and of processor time used by then; the
+# program's own messages are dropped.
 startup() { "$probe" "$@" 2>/dev/null; }
 
 startup "$velmora" >/dev/null
 startup "$bare" >/dev/null
 ours=()
 theirs=()
-echo "run  velmora ms  bare ms  ratio"
+ours_cpu=()
+theirs_cpu=()
+ratios=()
+echo "run  velmora ms  bare ms  ratio   (processor ms: velmora, bare)"
 for ((run = 1; run <= runs; ++run)); do
-    ours+=("$(startup "$velmora")")
-    theirs+=("$(startup "$bare")")
-    awk -v r="$run" -v o="${ours[-1]}" -v t="${theirs[-1]}" \
-        'BEGIN { printf "%3d  %10.1f  %7.1f  %5.2fx\n", r, o, t, o / t }'
+    read -r wall cpu < <(startup "$velmora")
+    ours+=("$wall")
+    ours_cpu+=("$cpu")
+    read -r wall cpu < <(startup "$bare")
+    theirs+=("$wall")
+    theirs_cpu+=("$cpu")
+    ratios+=("$(awk -v o="${ours[-1]}" -v t="${theirs[-1]}" 'BEGIN { print o / t }')")
+    awk -v r="$run" -v o="${ours[-1]}" -v t="${theirs[-1]}" -v q="${ratios[-1]}" \
+        -v oc="${ours_cpu[-1]}" -v tc="${theirs_cpu[-1]}" \
+        'BEGIN { printf "%3d  %10.1f  %7.1f  %5.2fx  (%.1f, %.1f)\n", r, o, t, q, oc, tc }'
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratios=()
-for ((run = 0; run < runs; ++run)); do
-    ratios+=("$(awk -v o="${ours[run]}" -v t="${theirs[run]}" 'BEGIN { print o / t }')")
-done
 awk -v o="$(median "${ours[@]}")" -v t="$(median "${theirs[@]}")" -v runs="$runs" \
+    -v oc="$(median "${ours_cpu[@]}")" -v tc="$(median "${theirs_cpu[@]}")" \
+    -v best="$(printf '%s\n' "${ratios[@]}" | sort -g | head -1)" \
     -v worst="$(printf '%s\n' "${ratios[@]}" | sort -g | tail -1)" 'BEGIN {
-    printf "start-up to a mapped main window, medians of %d: velmora %.1f ms, bare Qt %.1f ms: %.2fx (worst run %.2fx; goal at most 1.2x in every run)\n", runs, o, t, o / t, worst
+    printf "start-up to a mapped main window, medians of %d: velmora %.1f ms, bare Qt %.1f ms: %.2fx; runs %.2f-%.2fx (goal at most 1.2x in every run); processor time %.1f ms against %.1f ms: %.2fx\n", runs, o, t, o / t, best, worst, oc, tc, oc / tc
 }'
