@@ -11,6 +11,7 @@
 #include "core/ReadyText.h"
 #include "core/TableGrowth.h"
 #include "core/TextConversion.h"
+#include "core/TextLines.h"
 #include "core/Utf8.h"
 #include "core/WordData.h"
 #include "generated/Version.h"
@@ -99,21 +100,6 @@ Rules rulesOf(const CommandLine& commandLine) {
 
 OtherLetters otherLettersOf(const CommandLine& commandLine) {
     return commandLine.allCyrillic ? OtherLetters::Iso9 : OtherLetters::Kept;
-}
-
-// The straight route for Windows-1251 text, unless a character's conversion
-// holds a Cyrillic letter: the letters left are noted by line from the UTF-8
-// text, which the route never makes.
-std::optional<Cp1251Route> windows1251Route(const Converter& converter) {
-    for (int b = 0; b < 256; ++b) {
-        const char byte = char(b);
-        cyrillic::LeftLetters left;
-        left.scan(converter.convert(cp1251ToUtf8(std::string_view(&byte, 1))));
-        if (!left.letters().empty()) {
-            return std::nullopt;
-        }
-    }
-    return Cp1251Route::of(converter);
 }
 
 // The text with every CR LF as LF, and the other way round: the ready text
@@ -283,15 +269,25 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     // to byte, without UTF-8 in between.
     const std::optional<Cp1251Route> route =
         m_encoding == CommandLine::Encoding::Windows1251 && rulesOf(commandLine) == Rules::Table
-            ? windows1251Route(Converter(table, Rules::Table, otherLettersOf(commandLine)))
+            ? Cp1251Route::of(Converter(table, Rules::Table, otherLettersOf(commandLine)))
             : std::nullopt;
     std::string converted;
     const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
         converted.clear();
         if (route) {
-            converter.feed(chunk, *route, converted);
-            write(converted);
-            m_lineBreaksWritten += std::size_t(std::count(chunk.begin(), chunk.end(), '\n'));
+            // A buffer kept from chunk to chunk, never cleared.
+            m_routed.resize(std::max(m_routed.size(), route->outputBound(chunk.size())));
+            const Cp1251Route::Written done = converter.feed(chunk, *route, m_routed.data());
+            const std::string_view bytes(m_routed.data(), std::size_t(done.end - m_routed.data()));
+            const std::size_t lineBreaks = countLineBreaks(bytes);
+            if (done.leftLetters) {
+                // Rare: letters of other alphabets, found in the UTF-8 text.
+                m_leftLetters.scan(cp1251ToUtf8(bytes));
+            } else {
+                m_leftLetters.pass(lineBreaks);
+            }
+            write(bytes);
+            m_lineBreaksWritten += lineBreaks;
             return;
         }
         converter.feed(decoded(chunk), converted);
@@ -422,7 +418,7 @@ void ConvertCommand::writeText(std::string_view utf8, bool wholeOrNothing) {
         write(m_encoded);
     }
     const std::string_view written = utf8.substr(0, failed ? failed->offset : utf8.size());
-    m_lineBreaksWritten += std::size_t(std::count(written.begin(), written.end(), '\n'));
+    m_lineBreaksWritten += countLineBreaks(written);
     if (failed) {
         report("line " + std::to_string(m_lineBreaksWritten + 1),
                describeCharacter(failed->character) + " cannot be written in Windows-1251; " +

@@ -87,6 +87,8 @@ private:
     CommandLine::Encoding m_encoding = CommandLine::Encoding::Utf8;
     std::string m_decoded;
     std::string m_encoded;
+    // The Windows-1251 route's output (see convertStreaming).
+    std::string m_routed;
     // Line breaks written so far, to say in which line a character failed.
     std::size_t m_lineBreaksWritten = 0;
     bool m_windows1251Hinted = false;

@@ -18,12 +18,13 @@ void StreamConverter::feed(std::string_view bytes, std::string& out) {
     m_searchAt = 2 * m_pending.size();
 }
 
-void StreamConverter::feed(std::string_view bytes, const Cp1251Route& route, std::string& out) {
+Cp1251Route::Written StreamConverter::feed(std::string_view bytes, const Cp1251Route& route,
+                                           char* out) {
     if (bytes.empty()) {
-        return;
+        return {out, false};
     }
     noteLineBreak(bytes);
-    route.convertAppend(bytes, out);
+    return route.convert(bytes, out);
 }
 
 void StreamConverter::finish(std::string& out) {

@@ -23,8 +23,9 @@ public:
     // converted so far.
     void feed(std::string_view bytes, std::string& out);
     // Takes the next bytes of a Windows-1251 text, in which every byte is a
-    // character, and appends their conversion by route at once.
-    void feed(std::string_view bytes, const Cp1251Route& route, std::string& out);
+    // character, and writes their conversion by route at once at out (room
+    // for route.outputBound(bytes.size()) bytes).
+    Cp1251Route::Written feed(std::string_view bytes, const Cp1251Route& route, char* out);
     // The text is complete: appends the conversion of what was held back.
     void finish(std::string& out);
     // The text breaks off here, its rest unreadable: a character that the

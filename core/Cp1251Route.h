@@ -8,6 +8,7 @@
 #include "core/Engine.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,13 +26,33 @@ public:
     static std::optional<Cp1251Route> of(const Converter& converter);
 
     // Appends the conversion of Windows-1251 bytes to out, in Windows-1251.
-    void convertAppend(std::string_view bytes, std::string& out) const;
+    // Returns whether a byte's conversion holds a Cyrillic letter that the
+    // table leaves as it is (see cyrillic::LeftLetters), so that the caller
+    // knows when to look for such letters: Windows-1251 has a few dozen
+    // (Ђ, Ѓ, Ё, Є, ...) beside the Bulgarian alphabet.
+    bool convertAppend(std::string_view bytes, std::string& out) const;
+
+    // The same into a buffer of outputBound(bytes.size()) bytes or more,
+    // which the caller can reuse from piece to piece without clearing it:
+    // the end of what it wrote, and whether a letter is left.
+    struct Written {
+        char* end;
+        bool leftLetters;
+    };
+    Written convert(std::string_view bytes, char* out) const;
+    // Room for the conversion of n bytes, the reach of the last store too.
+    std::size_t outputBound(std::size_t n) const { return n * m_longest + 8; }
 
 private:
     Cp1251Route() = default;
 
+    // The high bit of the length byte: a unit's length is at most seven.
+    static constexpr std::uint64_t kLeftLetter =
+        std::endian::native == std::endian::little ? std::uint64_t(1) << 63 : 0x80;
+
     // Each byte's conversion, with its length in the last byte
-    // (core/FastPath.h).
+    // (core/FastPath.h), and kLeftLetter in it where the conversion holds a
+    // letter that the table leaves.
     std::array<std::uint64_t, 256> m_units{};
     std::size_t m_longest = 1;
     // ASCII bytes convert to themselves (no key is ASCII, but a value may

@@ -1,6 +1,7 @@
 #include "core/CyrillicLetters.h"
 
 #include "core/MappingTable.h"
+#include "core/TextLines.h"
 #include "core/Utf8.h"
 #include "core/kernels/Kernels.h"
 
@@ -393,7 +394,7 @@ void LeftLetters::scan(std::string_view text) {
     }
     splitAtLettersOutsideTable(text, [this](std::string_view piece, bool outside) {
         if (!outside) {
-            m_lineBreaks += std::size_t(std::count(piece.begin(), piece.end(), '\n'));
+            m_lineBreaks += countLineBreaks(piece);
             return;
         }
         for (std::size_t i = 0; i < piece.size(); i += 2) {

@@ -88,6 +88,9 @@ public:
 
     // Takes the next piece of the text (UTF-8; it may be cut anywhere).
     void scan(std::string_view text);
+    // Takes the next piece of the text, known to hold none of the letters
+    // (and to end on a whole character), by its number of line breaks.
+    void pass(std::size_t lineBreaks) { m_lineBreaks += lineBreaks; }
 
     const std::vector<Letter>& letters() const { return m_letters; }
 

@@ -82,6 +82,9 @@ extern const Kernel kPortable;
 extern const Kernel kSse2;
 extern const Kernel kAvx2;
 extern const Kernel kAvx512;
+// The SSE2 kernel's substitution, which the AVX2 kernel shares.
+Progress substituteSse2(const fast::UnitTable& table, const unsigned char* p,
+                        const unsigned char* stop, const unsigned char* end, char* w);
 #endif
 
 // What every kernel does the same way: a text too short for its steps, the

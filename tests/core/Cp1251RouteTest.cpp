@@ -50,9 +50,32 @@ TEST(Cp1251Route, ConvertsAsDecodingConvertingAndEncodingWould) {
         const auto route = Cp1251Route::of(converter);
         ASSERT_TRUE(route.has_value());
         std::string out = "kept";
-        route->convertAppend(text, out);
+        // Every byte once: the letters of other alphabets among them.
+        EXPECT_TRUE(route->convertAppend(text, out));
         EXPECT_EQ(out, "kept" + throughUtf8(converter, text));
     }
+}
+
+// The route says when a text holds a letter that the table leaves, so that
+// it is named; Bulgarian text, signs and digits hold none.
+TEST(Cp1251Route, SaysWhenLettersOfOtherAlphabetsAreThere) {
+    const Converter converter{velmora::TMappingTable()};
+    const auto route = Cp1251Route::of(converter);
+    ASSERT_TRUE(route.has_value());
+    const std::string bulgarian =
+        velmora::utf8ToCp1251("„Щъркел“ — 12 € «Юлия» № 3\r\n").value_or("");
+    ASSERT_FALSE(bulgarian.empty());
+    std::string out;
+    EXPECT_FALSE(route->convertAppend(bulgarian, out));
+    for (const char* other : {"Ђ", "ў", "Ё", "ї", "Ќ", "џ"}) {
+        SCOPED_TRACE(other);
+        EXPECT_TRUE(route->convertAppend(bulgarian + velmora::utf8ToCp1251(other).value(), out));
+    }
+    // Under ISO 9 they become Latin letters, and then no route is taken
+    // where Windows-1251 lacks them.
+    EXPECT_FALSE(Cp1251Route::of(Converter(velmora::TMappingTable(), velmora::Rules::Table,
+                                           velmora::OtherLetters::Iso9))
+                     .has_value());
 }
 
 TEST(Cp1251Route, NoneWhereBytesCannotStandForCharacters) {

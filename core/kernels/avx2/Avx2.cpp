@@ -1,6 +1,9 @@
 // The AVX2 kernel: thirty-two bytes a step. Only the functions in this file
 // are compiled for AVX2 (the target attribute); the dispatcher picks the
-// kernel only on a processor that has it.
+// kernel only on a processor that has it. The substitution is the SSE2
+// kernel's: it writes each byte's image by one store, which bounds the
+// speed whatever the step, and its sixteen bytes a step measured faster
+// than thirty-two.
 #include "core/kernels/Kernels.h"
 
 #ifdef VELMORA_KERNELS_X86
@@ -25,57 +28,6 @@ VELMORA_AVX2 inline __m256i load(const unsigned char* p) {
 
 VELMORA_AVX2 inline __m256i is(__m256i v, __m256i bits, __m256i value) {
     return _mm256_cmpeq_epi8(_mm256_and_si256(v, bits), value);
-}
-
-// v moved up by one byte across the whole register, a zero byte first.
-VELMORA_AVX2 inline __m256i shiftUpOne(__m256i v) {
-    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
-}
-
-// As the SSE2 kernel's step (see there), thirty-two bytes at p (p[32]
-// readable); p moves on by 32 or 33.
-VELMORA_AVX2 char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
-    const __m256i x = load(p);
-    if (_mm256_movemask_epi8(x) == 0) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w), x);
-        p += kStep;
-        return w + kStep;
-    }
-    const __m256i next = load(p + 1);
-    const __m256i continuation = bytes(0x80);
-    const __m256i first =
-        _mm256_and_si256(is(x, bytes(0xFE), bytes(0xD0)), is(next, bytes(0xC0), continuation));
-    const __m256i second = shiftUpOne(first);
-    const __m256i pair = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(0x40)),
-                                         _mm256_and_si256(next, bytes(0x3F)));
-    static_assert(fast::kUnitKeyChar == 0x100 && fast::kUnitSecondByte == 0x180);
-    const __m256i own =
-        _mm256_or_si256(_mm256_andnot_si256(second, x), _mm256_and_si256(second, continuation));
-    const __m256i low =
-        _mm256_or_si256(_mm256_and_si256(first, pair), _mm256_andnot_si256(first, own));
-    const __m256i high = _mm256_and_si256(_mm256_or_si256(first, second), bytes(1));
-    // Unpacking works within 128-bit halves: the quarters are put in order
-    // first so that the 16-bit indexes come out in the text's order.
-    const __m256i lowOrdered = _mm256_permute4x64_epi64(low, 0xD8);
-    const __m256i highOrdered = _mm256_permute4x64_epi64(high, 0xD8);
-    alignas(32) std::uint16_t index[kStep];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(index),
-                       _mm256_unpacklo_epi8(lowOrdered, highOrdered));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(index + 16),
-                       _mm256_unpackhi_epi8(lowOrdered, highOrdered));
-    for (const std::uint16_t i : index) {
-        w = fast::put(w, table.units[i]);
-    }
-    p += kStep + (unsigned(_mm256_movemask_epi8(first)) >> (kStep - 1));
-    return w;
-}
-
-VELMORA_AVX2 Progress substitute(const fast::UnitTable& table, const unsigned char* p,
-                                 const unsigned char* stop, const unsigned char* end, char* w) {
-    while (p < stop && end - p > kStep) {
-        w = step(table, p, w);
-    }
-    return substituteBytes(table, p, stop, end, w);
 }
 
 VELMORA_AVX2 inline __m256i inRange(__m256i v, int lo, int hi) {
@@ -163,7 +115,7 @@ VELMORA_AVX2 bool holdsByteIn(const unsigned char* p, const unsigned char* end, 
 
 } // namespace
 
-const Kernel kAvx2{"avx2", substitute, findRuledWord, validRunEnd, fromUtf16Units, holdsByteIn};
+const Kernel kAvx2{"avx2", substituteSse2, findRuledWord, validRunEnd, fromUtf16Units, holdsByteIn};
 
 } // namespace velmora::kernels
 

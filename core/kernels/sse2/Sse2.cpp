@@ -60,14 +60,18 @@ char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
     return w;
 }
 
-Progress substitute(const fast::UnitTable& table, const unsigned char* p, const unsigned char* stop,
-                    const unsigned char* end, char* w) {
+} // namespace
+
+Progress substituteSse2(const fast::UnitTable& table, const unsigned char* p,
+                        const unsigned char* stop, const unsigned char* end, char* w) {
     // The step looks at the byte after its sixteen.
     while (p < stop && end - p > kStep) {
         w = step(table, p, w);
     }
     return substituteBytes(table, p, stop, end, w);
 }
+
+namespace {
 
 // v in lo..hi, unsigned.
 __m128i inRange(__m128i v, int lo, int hi) {
@@ -136,7 +140,7 @@ const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* en
 
 } // namespace
 
-const Kernel kSse2{"sse2",      substitute,     findRuledWord,
+const Kernel kSse2{"sse2",      substituteSse2, findRuledWord,
                    validRunEnd, fromUtf16Units, holdsByteInBytes};
 
 } // namespace velmora::kernels
