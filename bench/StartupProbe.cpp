@@ -88,8 +88,19 @@ int main(int argc, char* argv[]) {
 
     const Clock::time_point deadline = start + std::chrono::seconds(60);
     bool mapped = false;
+    bool ended = false;
+    int status = 0;
     Clock::time_point mappedAt;
-    while (Event event = nextEvent(connection, deadline)) {
+    while (!mapped && !ended && Clock::now() < deadline) {
+        // A short wait at a time, so that a program that ends without a
+        // window is noticed.
+        const Event event =
+            nextEvent(connection, std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
+        if (!event) {
+            ended =
+                xcb_connection_has_error(connection) || waitpid(child, &status, WNOHANG) == child;
+            continue;
+        }
         if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY) {
             continue;
         }
@@ -97,19 +108,20 @@ int main(int argc, char* argv[]) {
         if (!map->override_redirect) {
             mappedAt = Clock::now();
             mapped = true;
-            break;
         }
     }
-    // Stopped at once, so that what it used after the map hardly counts.
-    kill(child, SIGSTOP);
-    kill(child, SIGTERM);
-    kill(child, SIGCONT);
-    int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
+    if (!ended) {
+        // Stopped at once, so that what it used after the map hardly counts.
+        kill(child, SIGSTOP);
+        kill(child, SIGTERM);
+        kill(child, SIGCONT);
+        wait4(child, &status, 0, &usage);
+    }
     xcb_disconnect(connection);
     if (!mapped) {
-        std::fprintf(stderr, "startup_probe: %s mapped no window within 60 s\n", argv[1]);
+        std::fprintf(stderr, "startup_probe: %s mapped no window %s\n", argv[1],
+                     ended ? "before it ended" : "within 60 s");
         return 1;
     }
     const auto milliseconds = [](const timeval& time) {

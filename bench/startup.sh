@@ -54,7 +54,8 @@ done
     cat "$work/xvfb.log" >&2
     exit 1
 }
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+DISPLAY=":$(tr -d '\n' <"$work/display")"
+export DISPLAY
 # The programs write their settings and sockets here, not into the user's.
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME"
@@ -74,7 +75,14 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
 
 # Milliseconds to the mapped window, and of processor time used by then; the
 # program's own messages are dropped.
-startup() { "$probe" "$@" 2>/dev/null; }
+startup() {
+    local times
+    times="$("$probe" "$@" 2>/dev/null)" || {
+        echo "$1 mapped no window" >&2
+        exit 1
+    }
+    echo "$times"
+}
 
 startup "$velmora" >/dev/null
 startup "$bare" >/dev/null
@@ -85,10 +93,12 @@ theirs_cpu=()
 ratios=()
 echo "run  velmora ms  bare ms  ratio   (processor ms: velmora, bare)"
 for ((run = 1; run <= runs; ++run)); do
-    read -r wall cpu < <(startup "$velmora")
+    times="$(startup "$velmora")"
+    read -r wall cpu <<<"$times"
     ours+=("$wall")
     ours_cpu+=("$cpu")
-    read -r wall cpu < <(startup "$bare")
+    times="$(startup "$bare")"
+    read -r wall cpu <<<"$times"
     theirs+=("$wall")
     theirs_cpu+=("$cpu")
     ratios+=("$(awk -v o="${ours[-1]}" -v t="${theirs[-1]}" 'BEGIN { print o / t }')")
