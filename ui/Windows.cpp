@@ -39,10 +39,11 @@ QIcon windowIcon() {
     if (pixels.size() != Side * Side * 4) {
         return {};
     }
+    // The image only borrows the bytes; the pixmap keeps its own copy, in the
+    // premultiplied form Qt draws from.
     const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), Side, Side, Side * 4,
                        QImage::Format_RGBA8888);
-    // A copy: the image only borrows the bytes.
-    return QIcon(QPixmap::fromImage(image.copy()));
+    return QIcon(QPixmap::fromImage(image));
 }
 
 void showMainWindow() {
