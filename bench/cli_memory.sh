@@ -93,12 +93,12 @@ median_seconds() {
     local times=()
     for ((run = 0; run < 5; ++run)); do
         local start end
-        start="$(date +%s%N)"
+        start="$EPOCHREALTIME" # bash's clock: no process started to read it
         "$@" >/dev/null 2>&1
-        end="$(date +%s%N)"
-        times+=("$((end - start))")
+        end="$EPOCHREALTIME"
+        times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "%.4f", v[3] / 1e9 }'
+    printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[3] }'
 }
 dd_time="$(median_seconds dd if="$work/lines.txt" of=/dev/null bs=64K)"
 convert_time="$(median_seconds "$convert" "$work/lines.txt")"

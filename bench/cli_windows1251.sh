@@ -48,12 +48,14 @@ set -o pipefail
 runs=7
 ours=()
 theirs=()
+# Timed by bash's own clock: starting a `date` process for each reading
+# would add its own start-up to the time measured.
 seconds() {
     local start end
-    start="$(date +%s%N)"
+    start="$EPOCHREALTIME"
     "$@" >/dev/null
-    end="$(date +%s%N)"
-    awk -v ns="$((end - start))" 'BEGIN { printf "%.4f", ns / 1e9 }'
+    end="$EPOCHREALTIME"
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }'
 }
 for ((run = 0; run < runs; ++run)); do
     ours+=("$(seconds "$convert" -e windows-1251 "$work/text.txt")")
