@@ -158,9 +158,7 @@ bool isAbove(char32_t mark) {
            mark == 0x35B || mark >= 0x363;
 }
 
-bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
+using utf8::isContinuation;
 
 // A letter of U+0400..U+04FF at p, the letters that marks compose with.
 bool isBaseAt(const unsigned char* p, const unsigned char* end) {

@@ -4,6 +4,8 @@
 // word pass (core/OfficialRules.h) and the kernels (core/kernels/) use them.
 #pragma once
 
+#include "core/Utf8.h"
+
 #include <array>
 #include <bit>
 #include <bitset>
@@ -27,9 +29,7 @@ inline bool inKeyRange(char32_t c) {
 
 namespace fast {
 
-inline bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
+using utf8::isContinuation;
 
 // A character of the key range starts at p: lead byte 0xD0 or 0xD1 and a
 // continuation byte.

@@ -35,7 +35,7 @@ std::size_t malformedLength(const unsigned char* p, const unsigned char* end) {
                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                                  : 1;
     std::size_t length = 1;
-    while (length < announced && p + length < end && (p[length] & 0xC0) == 0x80) {
+    while (length < announced && p + length < end && isContinuation(p[length])) {
         ++length;
     }
     return length;
