@@ -1,6 +1,8 @@
 // The conversion engine against its peers, on one sizeable Bulgarian text:
 //   Fast*         the compiled converter (core/Engine.h); FastOfficial with the
-//                 official rules on
+//                 official rules on; Fast, FastCombinations and FastOfficial
+//                 once per kernel the processor runs (Fast/avx2, ...), the
+//                 plain name being the kernel the program chooses
 //   Reference     the literal algorithm, 66 replace-alls (tests/core/ReferenceEngine.h)
 //   Icu*          ICU's "Bulgarian-Latin/BGN" transliterator
 //   Copy          memcpy into a preallocated buffer: the limit
@@ -13,6 +15,7 @@
 #include "bench/BulgarianText.h"
 #include "core/Engine.h"
 #include "core/MappingTable.h"
+#include "core/kernels/Kernels.h"
 #include "tests/core/ReferenceEngine.h"
 
 #include <algorithm>
@@ -240,6 +243,28 @@ BENCHMARK(Fast)->Unit(benchmark::kMillisecond);
 BENCHMARK(FastNewString)->Unit(benchmark::kMillisecond);
 BENCHMARK(FastCombinations)->Unit(benchmark::kMillisecond);
 BENCHMARK(FastOfficial)->Unit(benchmark::kMillisecond);
+
+// Fast, FastCombinations and FastOfficial again under each kernel, named
+// "<benchmark>/<kernel>".
+void registerPerKernel() {
+    using Body = void (*)(benchmark::State&);
+    const std::pair<const char*, Body> bodies[] = {
+        {"Fast", Fast}, {"FastCombinations", FastCombinations}, {"FastOfficial", FastOfficial}};
+    for (const velmora::kernels::Kernel* kernel : velmora::kernels::supported()) {
+        for (const auto& [name, body] : bodies) {
+            const std::string kernelName(kernel->name);
+            benchmark::RegisterBenchmark((std::string(name) + "/" + kernelName).c_str(),
+                                         [kernelName, body](benchmark::State& state) {
+                                             const std::string chosen(
+                                                 velmora::kernels::active().name);
+                                             velmora::kernels::use(kernelName);
+                                             body(state);
+                                             velmora::kernels::use(chosen);
+                                         })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
 BENCHMARK(Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(IcuWithUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(IcuUtf16Only)->Unit(benchmark::kMillisecond);
@@ -264,20 +289,29 @@ public:
             }
             // With repetitions, the median stands for the benchmark.
             if (run.aggregate_name.empty() || run.aggregate_name == "median") {
-                rates[run.run_name.function_name] = rate->second.value;
+                rates[run.run_name.function_name +
+                      (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    rate->second.value;
             }
         }
     }
 };
 
-void printRatio(const RateRecorder& recorder, const char* name, const char* numerator,
-                const char* denominator, const char* goal) {
+void printRatio(const RateRecorder& recorder, const std::string& name, const std::string& numerator,
+                const std::string& denominator, const char* goal) {
     const auto a = recorder.rates.find(numerator);
     const auto b = recorder.rates.find(denominator);
     if (a == recorder.rates.end() || b == recorder.rates.end() || b->second <= 0) {
         return;
     }
-    std::printf("  %-28s %8.1fx   (%s)\n", name, a->second / b->second, goal);
+    std::printf("  %-40s %8.1fx   (%s)\n", name.c_str(), a->second / b->second, goal);
+}
+
+void printRate(const RateRecorder& recorder, const std::string& name, const char* goal) {
+    const auto a = recorder.rates.find(name);
+    if (a != recorder.rates.end()) {
+        std::printf("  %-40s %8.2f GB/s (%s)\n", name.c_str(), a->second / 1e9, goal);
+    }
 }
 
 } // namespace
@@ -295,15 +329,17 @@ int main(int argc, char** argv) {
                 Converter(TMappingTable()).convert(sample).c_str());
     std::fflush(stdout);
 
+    registerPerKernel();
+    std::printf("Kernel chosen: %s\n", std::string(velmora::kernels::active().name).c_str());
     RateRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
 
     std::cout.flush();
     std::printf("\nRatios of throughput (bytes of UTF-8 input per second):\n");
-    printRatio(recorder, "Fast / IcuWithUtf8", "Fast", "IcuWithUtf8", "goal: at least 40x");
+    printRatio(recorder, "Fast / IcuWithUtf8", "Fast", "IcuWithUtf8", "goal: at least 150x");
     printRatio(recorder, "FastOfficial / IcuWithUtf8", "FastOfficial", "IcuWithUtf8",
-               "official rules on; goal: at least 20x");
+               "official rules on; goal: at least 60x");
     printRatio(recorder, "Fast / IcuUtf16Only", "Fast", "IcuUtf16Only", "ICU without conversions");
     printRatio(recorder, "Fast / Reference", "Fast", "Reference", "the literal algorithm");
     printRatio(recorder, "Copy / Fast", "Copy", "Fast", "goal: within 8x");
@@ -313,5 +349,17 @@ int main(int argc, char** argv) {
     printRatio(recorder, "Slice16KDefaultTable / Slice16KWorstAcceptedTable",
                "Slice16KDefaultTable", "Slice16KWorstAcceptedTable",
                "input bytes; the worst table writes ~8000x as much");
+    printRate(recorder, "FastCombinations", "goal: at least 1 GB/s");
+    std::printf("\nEach kernel, in the same run:\n");
+    for (const velmora::kernels::Kernel* kernel : velmora::kernels::supported()) {
+        std::string k = "/";
+        k += kernel->name;
+        printRatio(recorder, "Fast" + k + " / IcuWithUtf8", "Fast" + k, "IcuWithUtf8",
+                   "goal: at least 150x");
+        printRatio(recorder, "Copy / Fast" + k, "Copy", "Fast" + k, "goal: within 8x");
+        printRatio(recorder, "FastOfficial" + k + " / IcuWithUtf8", "FastOfficial" + k,
+                   "IcuWithUtf8", "goal: at least 60x");
+        printRate(recorder, "FastCombinations" + k, "goal: at least 1 GB/s");
+    }
     return 0;
 }

@@ -6,8 +6,9 @@
 //                                        (VELMORA_BENCH_MIB MiB, 8 unless set)
 //   bench_engine_rate FILE [RUNS]        converts FILE RUNS times (10 unless
 //                                        given) with the built-in table, then
-//                                        as often with the official rules on
-// Each line printed is "<rules> <MB/s> MB/s ...": the best run, in bytes of
+//                                        as often with the official rules on,
+//                                        under each kernel the processor runs
+// Each line printed is "<rules>/<kernel> <MB/s> MB/s ...": the best run, in bytes of
 // UTF-8 input per second (MB = 10^6 bytes), as bench_engine's Fast and
 // FastOfficial measure it (into an output buffer that is reused). The size and
 // a hash of the output follow, so that two builds can be seen to do the same
@@ -16,6 +17,7 @@
 #include "bench/BulgarianText.h"
 #include "core/Engine.h"
 #include "core/MappingTable.h"
+#include "core/kernels/Kernels.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -43,7 +45,7 @@ std::uint64_t hashOf(std::string_view bytes) {
     return hash;
 }
 
-void measure(const char* name, const std::string& text, Rules rules, int runs) {
+void measure(const std::string& name, const std::string& text, Rules rules, int runs) {
     const Converter converter(TMappingTable(), rules);
     std::string out;
     out.reserve(converter.outputSizeHint(text.size()));
@@ -57,8 +59,9 @@ void measure(const char* name, const std::string& text, Rules rules, int runs) {
             best = took.count();
         }
     }
-    std::printf("%-9s %8.1f MB/s  (best of %d: %.2f ms; output %zu bytes, hash %016" PRIx64 ")\n",
-                name, double(text.size()) / best / 1e6, runs, best * 1e3, out.size(), hashOf(out));
+    std::printf("%-16s %8.1f MB/s  (best of %d: %.2f ms; output %zu bytes, hash %016" PRIx64 ")\n",
+                name.c_str(), double(text.size()) / best / 1e6, runs, best * 1e3, out.size(),
+                hashOf(out));
 }
 
 int usage() {
@@ -95,7 +98,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_engine_rate: cannot read %s, or it is empty\n", argv[1]);
         return 1;
     }
-    measure("table", text, Rules::Table, runs);
-    measure("official", text, Rules::Official, runs);
+    for (const velmora::kernels::Kernel* kernel : velmora::kernels::supported()) {
+        velmora::kernels::use(kernel->name);
+        const std::string name(kernel->name);
+        measure("table/" + name, text, Rules::Table, runs);
+        measure("official/" + name, text, Rules::Official, runs);
+    }
     return 0;
 }

@@ -86,3 +86,22 @@ size=$((size / 400))
 measure "velmora-convert small.txt (built-in table)" "$convert" "$work/small.txt"
 measure "velmora-convert -p worst.ini small.txt" "$convert" -p "$work/worst.ini" "$work/small.txt"
 "$convert" -p "$work/worst.ini" "$work/small.txt" | wc -c | awk '{ printf "  (the worst table wrote %.0f MB)\n", $1 / 1e6 }'
+
+# The time of the whole process against only reading the file (dd bs=64K),
+# five runs each, taking turns: the medians.
+median_seconds() {
+    local times=()
+    for ((run = 0; run < 5; ++run)); do
+        local start end
+        start="$EPOCHREALTIME" # bash's clock: no process started to read it
+        "$@" >/dev/null 2>&1
+        end="$EPOCHREALTIME"
+        times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+    done
+    printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { printf "%.4f", v[3] }'
+}
+dd_time="$(median_seconds dd if="$work/lines.txt" of=/dev/null bs=64K)"
+convert_time="$(median_seconds "$convert" "$work/lines.txt")"
+awk -v d="$dd_time" -v c="$convert_time" 'BEGIN {
+    printf "velmora-convert lines.txt %.3f s against dd bs=64K reading it %.3f s (medians of 5): %.2fx (goal: within 4x)\n", c, d, c / d
+}'

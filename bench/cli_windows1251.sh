@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # velmora-convert -e windows-1251 against ICU's uconv with the Bulgarian BGN
 # transliterator, whole processes on the same 10 MB Windows-1251 text (words
-# of Debian's hunspell-bg in lines of ten): the best of three runs of each.
+# of Debian's hunspell-bg in lines of ten): seven runs of each, taking turns,
+# the minimum and the median.
 # uconv gets -c: the transliterator writes letters that Windows-1251 lacks
 # (such as the breve of "ŭ"), and without it uconv stops at the first one.
 #   bench/cli_windows1251.sh [path/to/velmora-convert] [size in bytes]
@@ -42,27 +43,31 @@ set -o pipefail
 }
 set -o pipefail
 
-# best <command...>: the shortest wall time of three runs, in seconds.
-best() {
-    local fastest=""
-    for _ in 1 2 3; do
-        local start end
-        start="$(date +%s%N)"
-        "$@" >/dev/null
-        end="$(date +%s%N)"
-        local ns=$((end - start))
-        if [[ -z $fastest ]] || ((ns < fastest)); then
-            fastest=$ns
-        fi
-    done
-    awk -v ns="$fastest" 'BEGIN { printf "%.3f", ns / 1e9 }'
+# Seven runs of each, taking turns, so that a passing load touches both:
+# the minimum and the median wall time of each, in seconds.
+runs=7
+ours=()
+theirs=()
+# Timed by bash's own clock: starting a `date` process for each reading
+# would add its own start-up to the time measured.
+seconds() {
+    local start end
+    start="$EPOCHREALTIME"
+    "$@" >/dev/null
+    end="$EPOCHREALTIME"
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }'
 }
-
-ours="$(best "$convert" -e windows-1251 "$work/text.txt")"
-theirs="$(best uconv -c -f cp1251 -t cp1251 -x Bulgarian-Latin/BGN "$work/text.txt")"
-echo "input: $((size / 1000000)) MB of Windows-1251 Bulgarian text"
-awk -v o="$ours" -v t="$theirs" -v s="$size" 'BEGIN {
-    printf "%-52s %7.3f s %7.1f MB/s\n", "velmora-convert -e windows-1251", o, s / o / 1e6
-    printf "%-52s %7.3f s %7.1f MB/s\n", "uconv -c -f cp1251 -t cp1251 -x Bulgarian-Latin/BGN", t, s / t / 1e6
-    printf "velmora-convert is %.0fx faster (goal: at least 20x)\n", t / o
+for ((run = 0; run < runs; ++run)); do
+    ours+=("$(seconds "$convert" -e windows-1251 "$work/text.txt")")
+    theirs+=("$(seconds uconv -c -f cp1251 -t cp1251 -x Bulgarian-Latin/BGN "$work/text.txt")")
+done
+# min and median of the numbers given
+summary() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)] }'; }
+read -r ours_min ours_median < <(summary "${ours[@]}")
+read -r theirs_min theirs_median < <(summary "${theirs[@]}")
+echo "input: $((size / 1000000)) MB of Windows-1251 Bulgarian text; $runs runs each, taking turns"
+awk -v om="$ours_min" -v od="$ours_median" -v tm="$theirs_min" -v td="$theirs_median" -v s="$size" 'BEGIN {
+    printf "%-52s min %7.3f s, median %7.3f s (%.1f MB/s)\n", "velmora-convert -e windows-1251", om, od, s / od / 1e6
+    printf "%-52s min %7.3f s, median %7.3f s (%.1f MB/s)\n", "uconv -c -f cp1251 -t cp1251 -x Bulgarian-Latin/BGN", tm, td, s / td / 1e6
+    printf "velmora-convert is %.0fx faster by the minimum, %.0fx by the median (goal: at least 40x)\n", tm / om, td / od
 }'

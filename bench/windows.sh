@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The conversion engine in the Windows build under Wine against the Linux
 # build, on this machine, on the same text file, in one run: bench_engine_rate
-# of each, with the built-in table and with the official rules on. Prints both
+# of each, with the built-in table and with the official rules on, under
+# each kernel the processor runs. Prints both
 # rates and the ratio Windows/Linux, and fails when the two builds' outputs
 # differ (then they did not do the same work).
 #   bench/windows.sh [Linux bench_engine_rate] [Windows bench_engine_rate.exe] [runs]
@@ -38,7 +39,7 @@ if [[ $(awk '{ print $1, $(NF - 3), $NF }' <<<"$linux_rates") != \
     echo "the Linux and the Windows build give different outputs" >&2
     exit 1
 fi
-echo "Windows / Linux (throughput):"
+echo "Windows / Linux (throughput; goal: at least 0.90 for every kernel):"
 paste <(echo "$linux_rates") <(echo "$windows_rates") |
     awk -F'\t' '{ split($1, l, " "); split($2, w, " ");
-                  printf "  %-9s %5.2f   (%.1f / %.1f MB/s)\n", l[1], w[2] / l[2], w[2], l[2] }'
+                  printf "  %-16s %5.2f   (%.1f / %.1f MB/s)\n", l[1], w[2] / l[2], w[2], l[2] }'

@@ -11,6 +11,7 @@
 #include "core/ReadyText.h"
 #include "core/TableGrowth.h"
 #include "core/TextConversion.h"
+#include "core/TextLines.h"
 #include "core/Utf8.h"
 #include "core/WordData.h"
 #include "generated/Version.h"
@@ -22,6 +23,7 @@
 #include <istream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -241,29 +243,16 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
     return 1;
 }
 
-template <typename Converter>
+template <typename Converter, typename Feed>
 bool ConvertCommand::streamInputs(const CommandLine& commandLine, Converter& converter,
-                                  std::string& converted, bool noteLeftLetters) {
+                                  Feed&& feed) {
     bool allRead = true;
     for (const std::string& name : commandLine.inputs) {
-        const bool read = readInput(name, [&](std::string_view chunk) {
-            converted.clear();
-            converter.feed(decoded(chunk), converted);
-            if (noteLeftLetters) {
-                m_leftLetters.scan(converted);
-            }
-            writeText(converted);
-        });
-        if (!read) {
+        if (!readInput(name, feed)) {
             // The part of a character before the failure is no character.
             converter.breakOff();
             allRead = false;
         }
-    }
-    converted.clear();
-    converter.finish(converted);
-    if (noteLeftLetters) {
-        m_leftLetters.scan(converted);
     }
     return allRead;
 }
@@ -276,8 +265,38 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     const std::size_t growthPerByte =
         std::max<std::size_t>((converter.characterGrowth() + 1) / 2, 1);
     m_chunkSize = std::min(m_chunkSize, std::max(kMinChunkSize, kChunkOutputSize / growthPerByte));
+    // Windows-1251 in and out, by a table that allows it: straight from byte
+    // to byte, without UTF-8 in between.
+    const std::optional<Cp1251Route> route =
+        m_encoding == CommandLine::Encoding::Windows1251 && rulesOf(commandLine) == Rules::Table
+            ? Cp1251Route::of(Converter(table, Rules::Table, otherLettersOf(commandLine)))
+            : std::nullopt;
     std::string converted;
-    const bool allRead = streamInputs(commandLine, converter, converted, true);
+    const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
+        converted.clear();
+        if (route) {
+            // A buffer kept from chunk to chunk, never cleared.
+            m_routed.resize(std::max(m_routed.size(), route->outputBound(chunk.size())));
+            const Cp1251Route::Written done = converter.feed(chunk, *route, m_routed.data());
+            const std::string_view bytes(m_routed.data(), std::size_t(done.end - m_routed.data()));
+            const std::size_t lineBreaks = countLineBreaks(bytes);
+            if (done.leftLetters) {
+                // Rare: letters of other alphabets, found in the UTF-8 text.
+                m_leftLetters.scan(cp1251ToUtf8(bytes));
+            } else {
+                m_leftLetters.pass(lineBreaks);
+            }
+            write(bytes);
+            m_lineBreaksWritten += lineBreaks;
+            return;
+        }
+        converter.feed(decoded(chunk), converted);
+        m_leftLetters.scan(converted);
+        writeText(converted);
+    });
+    converted.clear();
+    converter.finish(converted);
+    m_leftLetters.scan(converted);
     // The signature marks a complete conversion: a text with a part missing
     // gets none.
     if (commandLine.signature && allRead) {
@@ -300,9 +319,15 @@ bool ConvertCommand::convertToCyrillic(const CommandLine& commandLine, const TMa
     // The built-in readings cover the default table; a profile adds its own.
     LatinToCyrillic converter(std::move(words),
                               commandLine.profile ? LatinReadings(table) : LatinReadings());
-    std::string converted;
     // Cyrillic letters are what this direction writes: none is noted.
-    const bool allRead = streamInputs(commandLine, converter, converted, false);
+    std::string converted;
+    const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
+        converted.clear();
+        converter.feed(decoded(chunk), converted);
+        writeText(converted);
+    });
+    converted.clear();
+    converter.finish(converted);
     writeText(converted);
     return allRead;
 }
@@ -393,7 +418,7 @@ void ConvertCommand::writeText(std::string_view utf8, bool wholeOrNothing) {
         write(m_encoded);
     }
     const std::string_view written = utf8.substr(0, failed ? failed->offset : utf8.size());
-    m_lineBreaksWritten += std::size_t(std::count(written.begin(), written.end(), '\n'));
+    m_lineBreaksWritten += countLineBreaks(written);
     if (failed) {
         report("line " + std::to_string(m_lineBreaksWritten + 1),
                describeCharacter(failed->character) + " cannot be written in Windows-1251; " +

@@ -55,13 +55,12 @@ private:
     int saveTable(const std::string& path, const TMappingTable& table);
     bool convertStreaming(const CommandLine& commandLine, const TMappingTable& table);
     bool convertToCyrillic(const CommandLine& commandLine, const TMappingTable& table);
-    // Feeds every input through converter (feed and finish, as
-    // StreamConverter has them), writing as it goes and, if asked, noting
-    // the Cyrillic letters left; false when an input could not be read to
-    // its end. What finish() gives is left in converted, not yet written.
-    template <typename Converter>
-    bool streamInputs(const CommandLine& commandLine, Converter& converter, std::string& converted,
-                      bool noteLeftLetters);
+    // Passes every input's bytes to feed chunk by chunk; where an input
+    // cannot be read to its end, tells converter (StreamConverter or
+    // LatinToCyrillic) to drop the character cut short there. False when an
+    // input could not be read to its end.
+    template <typename Converter, typename Feed>
+    bool streamInputs(const CommandLine& commandLine, Converter& converter, Feed&& feed);
     bool convertReady(const CommandLine& commandLine, const TMappingTable& table);
     // Passes the input's bytes to sink chunk by chunk; false after reporting
     // why it could not be read to its end.
@@ -88,6 +87,8 @@ private:
     CommandLine::Encoding m_encoding = CommandLine::Encoding::Utf8;
     std::string m_decoded;
     std::string m_encoded;
+    // The Windows-1251 route's output (see convertStreaming).
+    std::string m_routed;
     // Line breaks written so far, to say in which line a character failed.
     std::size_t m_lineBreaksWritten = 0;
     bool m_windows1251Hinted = false;

@@ -18,6 +18,15 @@ void StreamConverter::feed(std::string_view bytes, std::string& out) {
     m_searchAt = 2 * m_pending.size();
 }
 
+Cp1251Route::Written StreamConverter::feed(std::string_view bytes, const Cp1251Route& route,
+                                           char* out) {
+    if (bytes.empty()) {
+        return {out, false};
+    }
+    noteLineBreak(bytes);
+    return route.convert(bytes, out);
+}
+
 void StreamConverter::finish(std::string& out) {
     convertPrefix(m_pending.size(), out);
     m_pending.shrink_to_fit();

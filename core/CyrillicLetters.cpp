@@ -1,7 +1,9 @@
 #include "core/CyrillicLetters.h"
 
 #include "core/MappingTable.h"
+#include "core/TextLines.h"
 #include "core/Utf8.h"
+#include "core/kernels/Kernels.h"
 
 #include <algorithm>
 #include <array>
@@ -156,9 +158,7 @@ bool isAbove(char32_t mark) {
            mark == 0x35B || mark >= 0x363;
 }
 
-bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
+using utf8::isContinuation;
 
 // A letter of U+0400..U+04FF at p, the letters that marks compose with.
 bool isBaseAt(const unsigned char* p, const unsigned char* end) {
@@ -266,24 +266,8 @@ char32_t composed(char32_t letter, char32_t mark) {
 }
 
 bool holdsByteIn(std::string_view text, unsigned char low, unsigned char high) {
-    // Blocks without an early exit inside, so that the compiler vectorises
-    // the inner loop.
-    constexpr std::size_t kBlock = 1024;
-    const unsigned char* p = utf8::bytesOf(text);
-    const unsigned char span = static_cast<unsigned char>(high - low);
-    for (std::size_t left = text.size(); left > 0;) {
-        const std::size_t n = std::min(left, kBlock);
-        unsigned char found = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            found |= static_cast<unsigned char>(static_cast<unsigned char>(p[i] - low) <= span);
-        }
-        if (found != 0) {
-            return true;
-        }
-        p += n;
-        left -= n;
-    }
-    return false;
+    const unsigned char* const p = utf8::bytesOf(text);
+    return kernels::active().holdsByteIn(p, p + text.size(), low, high);
 }
 
 bool mayCompose(std::string_view text) {
@@ -408,7 +392,7 @@ void LeftLetters::scan(std::string_view text) {
     }
     splitAtLettersOutsideTable(text, [this](std::string_view piece, bool outside) {
         if (!outside) {
-            m_lineBreaks += std::size_t(std::count(piece.begin(), piece.end(), '\n'));
+            m_lineBreaks += countLineBreaks(piece);
             return;
         }
         for (std::size_t i = 0; i < piece.size(); i += 2) {

@@ -5,6 +5,8 @@
 // main window use the scan of what is left in Cyrillic.
 #pragma once
 
+#include "core/Utf8.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -20,7 +22,8 @@ inline bool isCombiningMark(char32_t c) {
 
 // Whether a combining mark's UTF-8 form (CC 80..BF or CD 80..AF) starts at p.
 inline bool isMarkAt(const unsigned char* p, const unsigned char* end) {
-    return p + 1 < end && (p[1] & 0xC0) == 0x80 && (p[0] == 0xCC || (p[0] == 0xCD && p[1] <= 0xAF));
+    return p + 1 < end && utf8::isContinuation(p[1]) &&
+           (p[0] == 0xCC || (p[0] == 0xCD && p[1] <= 0xAF));
 }
 
 // A letter of U+0400..U+052F (the block's signs and combining marks are no
@@ -88,6 +91,9 @@ public:
 
     // Takes the next piece of the text (UTF-8; it may be cut anywhere).
     void scan(std::string_view text);
+    // Takes the next piece of the text, known to hold none of the letters
+    // (and to end on a whole character), by its number of line breaks.
+    void pass(std::size_t lineBreaks) { m_lineBreaks += lineBreaks; }
 
     const std::vector<Letter>& letters() const { return m_letters; }
 

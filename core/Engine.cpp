@@ -29,6 +29,9 @@ namespace {
 // The room reserved beyond the estimate of a conversion's size.
 constexpr std::size_t kHintSlack = 16;
 
+// The input bytes converted at a time when a table has several stages.
+constexpr std::size_t kPiece = 32 * 1024;
+
 // An entry kept as a literal replace-all: a two-letter key.
 struct Replacement {
     std::string key;
@@ -97,7 +100,7 @@ struct Converter::Plan {
     std::size_t safePrefix(std::string_view text) const;
     void convert(std::string_view text, std::string& out) const;
     void convertStages(std::string_view text, std::string& out) const;
-    void convertValid(std::string_view text, std::string& out) const;
+    void convertValid(std::string_view text, std::string& out, std::string (&buffers)[2]) const;
     void convertCodePoints(std::string_view text, std::string& out) const;
 };
 
@@ -221,15 +224,26 @@ void Converter::Plan::convertStages(std::string_view text, std::string& out) con
     }
     // Several stages: an opaque byte must not meet the bytes around it once
     // a deletion brought them together, so each valid run converts apart.
+    // A long run converts in pieces cut after an ASCII byte (no key holds
+    // one, so nothing matches across it), so that each stage's output is
+    // still in cache when the next stage reads it, in buffers reused from
+    // piece to piece.
     const unsigned char* const begin = utf8::bytesOf(text);
     const unsigned char* const end = begin + text.size();
     const unsigned char* p = begin;
+    std::string buffers[2];
     while (p < end) {
         const unsigned char* const runStart = p;
         p = utf8::validRunEnd(p, end);
-        if (p > runStart) {
-            convertValid(text.substr(std::size_t(runStart - begin), std::size_t(p - runStart)),
-                         out);
+        for (const unsigned char* piece = runStart; piece < p;) {
+            const unsigned char* cut =
+                piece + std::min<std::size_t>(kPiece, std::size_t(p - piece));
+            while (cut < p && cut[-1] >= 0x80) {
+                ++cut;
+            }
+            convertValid(text.substr(std::size_t(piece - begin), std::size_t(cut - piece)), out,
+                         buffers);
+            piece = cut;
         }
         if (p < end) {
             // A byte cut short at the end of the text is opaque as well.
@@ -241,9 +255,9 @@ void Converter::Plan::convertStages(std::string_view text, std::string& out) con
 // All stages on a text in which every byte is valid UTF-8 and every value is
 // too: then matching bytes is matching characters, and a deletion joins whole
 // characters only.
-void Converter::Plan::convertValid(std::string_view text, std::string& out) const {
+void Converter::Plan::convertValid(std::string_view text, std::string& out,
+                                   std::string (&buffers)[2]) const {
     std::string_view current = text;
-    std::string buffers[2];
     int filled = 0;
     for (const auto& stage : stages) {
         std::string& next = buffers[filled];
@@ -331,7 +345,7 @@ std::size_t Converter::Plan::safePrefix(std::string_view text) const {
     const unsigned char* const begin = utf8::bytesOf(text);
     const unsigned char* const end = begin + text.size();
     const std::size_t size = text.size();
-    auto isContinuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    using fast::isContinuation;
 
     if (perCharacter) {
         // Any boundary between whole units will do: only a sequence that the

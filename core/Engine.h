@@ -25,13 +25,13 @@
 // (core/Substitution.h); each two-letter entry stays a replace-all, or is
 // dropped when the stages before it leave none of its letters. Which path a
 // conversion takes:
-//   - one substitution and nothing else: one pass over the bytes, an 8-byte
-//     store per character (with SSE2, sixteen bytes a step) when every image
-//     is short; invalid bytes are copied where they stand;
+//   - one substitution and nothing else: one pass over the bytes by the
+//     widest kernel the processor runs (core/kernels/Kernels.h) when every
+//     image is short; invalid bytes are copied where they stand;
 //   - several stages, and some value holds bytes that are not valid UTF-8:
 //     every stage on code points, with invalid bytes escaped;
 //   - otherwise each valid run of the text goes through the stages on bytes,
-//     and the invalid bytes between runs are copied.
+//     a piece of it at a time, and the invalid bytes between runs are copied.
 // For example the built-in values give one stage: no "Д" or "ж" is left
 // after the substitution, so "Дж" cannot occur, nor can any other
 // combination. With "Д" and "ж" mapped to themselves, "Дж" can occur: a
@@ -67,14 +67,16 @@
 // With the option off nothing of this applies (Юлия -> Yuliya, ЖАБА ->
 // ZhABA). The fast path (core/OfficialRules.cpp) runs where the table
 // converts character by character and the text holds no combining mark
-// (nor, with ISO 9, a letter of U+0480..U+052F); otherwise it goes word by
-// word.
+// (nor, with ISO 9, a letter of U+0480..U+052F): the kernel finds where a
+// word that the rules concern may be, converts the text before it as the
+// table alone does, and the words there go one by one. Otherwise it goes word
+// by word.
 //
 // What guards it: a literal implementation of the algorithm, and of the
 // official rules, kept with the tests; every hand-written case checked
 // against the engine and against that literal implementation both; random
 // tables and texts compared between the two; fuzz targets that do the same
-// on every path (with and without SSE2) and check that a streaming cut
+// under every kernel the processor runs and check that a streaming cut
 // changes nothing. core/OfficialExamples.h holds the words that the help
 // text, the manual page and the options window cite for the rules.
 #pragma once

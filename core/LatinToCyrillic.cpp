@@ -94,7 +94,7 @@ void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
         }
         if (cut == 0) {
             cut = m_pending.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(m_pending[cut]) & 0xC0) == 0x80) {
+            while (cut > 0 && utf8::isContinuation(static_cast<unsigned char>(m_pending[cut]))) {
                 --cut;
             }
         }

@@ -2,9 +2,9 @@
 
 #include "core/CyrillicLetters.h"
 #include "core/Utf8.h"
+#include "core/kernels/Kernels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace velmora {
@@ -53,25 +53,20 @@ constexpr unsigned kSmallHard = 0x4A; // ъ
 constexpr unsigned kSmallU = 0x43;    // у
 constexpr unsigned kCapitalU = 0x23;  // У
 
-// The longest image that one 8-byte store writes, its length in the last byte.
-constexpr std::size_t kShortImage = 7;
-
 constexpr std::string_view kState = "България";
 constexpr std::string_view kStateCapitals = "БЪЛГАРИЯ";
 // The byte after which the state's second letter ends.
 constexpr std::size_t kStateSecondLetterEnd = 4;
 
-bool isAsciiLetter(unsigned char b) {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-}
+using fast::isAsciiLetter;
 
 // A character of U+0400..U+047F: lead byte 0xD0 or 0xD1 and a continuation.
 bool isCyrillicLetter(const unsigned char* p, const unsigned char* end) {
-    return (p[0] & 0xFE) == 0xD0 && p + 1 < end && (p[1] & 0xC0) == 0x80;
+    return fast::isKeyCharAt(p, end);
 }
 
 unsigned cyrillicPlace(const unsigned char* p) {
-    return ((p[0] & 1u) << 6) | (p[1] & 0x3Fu);
+    return unsigned(fast::keyIndexAt(p));
 }
 
 bool isCyrillicCapital(unsigned place) {
@@ -186,23 +181,16 @@ unsigned placeTaken(unsigned place, const Word& word, const unsigned char* lette
     return place;
 }
 
-std::uint64_t unitOf(std::string_view image) {
-    unsigned char entry[8] = {};
-    std::memcpy(entry, image.data(), image.size());
-    entry[7] = static_cast<unsigned char>(image.size());
-    std::uint64_t unit;
-    std::memcpy(&unit, entry, 8);
-    return unit;
-}
+using fast::put;
 
-// Writes a unit's image at w by one 8-byte store; returns the next w.
-char* put(char* w, std::uint64_t unit) {
-    std::memcpy(w, &unit, 8);
-    if constexpr (std::endian::native == std::endian::little) {
-        return w + (unit >> 56);
-    } else {
-        return w + (unit & 0xFF);
-    }
+// The input bytes converted at a time, at least (a block ends at an ASCII
+// gap).
+constexpr std::size_t kBlock = 16 * 1024;
+
+// An ASCII byte that is no letter: a word ends before it and after it,
+// whatever the bytes around it.
+bool isAsciiGap(unsigned char b) {
+    return b < 0x80 && !isAsciiLetter(b);
 }
 
 } // namespace
@@ -215,8 +203,12 @@ Converter::OfficialPlan::compile(const Converter& plain, const TMappingTable& ta
         capitalTable.setValue(i, official::withCapitals(table[i].Value));
     }
     auto plan = std::make_shared<OfficialPlan>(
-        OfficialPlan{plain, Converter(capitalTable, otherLetters, Capitals{}),
-                     otherLetters == OtherLetters::Iso9});
+        OfficialPlan{plain,
+                     Converter(capitalTable, otherLetters, Capitals{}),
+                     otherLetters == OtherLetters::Iso9,
+                     false,
+                     {},
+                     {}});
     plan->fast = plain.convertsPerCharacter() && plan->capitals.convertsPerCharacter();
     for (std::size_t place = 0; plan->fast && place < 128; ++place) {
         std::string letter;
@@ -224,10 +216,10 @@ Converter::OfficialPlan::compile(const Converter& plain, const TMappingTable& ta
         // Character by character, a letter's conversion is its image.
         const std::string image = plain.convert(letter);
         const std::string capitalImage = plan->capitals.convert(letter);
-        plan->fast = image.size() <= kShortImage && capitalImage.size() <= kShortImage;
+        plan->fast = image.size() <= fast::kShortImage && capitalImage.size() <= fast::kShortImage;
         if (plan->fast) {
-            plan->plainUnits[place] = unitOf(image);
-            plan->capitalUnits[place] = unitOf(capitalImage);
+            plan->plainUnits.set(fast::kUnitKeyChar + place, image);
+            plan->capitalUnits[place] = fast::unitOf(capitalImage);
         }
     }
     return plan;
@@ -260,14 +252,59 @@ void Converter::OfficialPlan::convert(std::string_view text, std::string& out,
 }
 
 void Converter::OfficialPlan::convertFast(std::string_view text, std::string& out) const {
+    const kernels::Kernel& kernel = kernels::active();
     const unsigned char* p = utf8::bytesOf(text);
     const unsigned char* const end = p + text.size();
-    // The plain converter's bound holds any conversion by images of at most
-    // seven bytes, the reach of the last store included; the capitals have
-    // the same lengths.
-    const std::size_t written = out.size();
-    out.resize(written + plain.outputSizeHint(text.size()));
-    char* w = out.data() + written;
+    std::size_t written = out.size();
+    // Block by block, each ending after an ASCII gap, so that the room the
+    // output grows by is still in cache when written.
+    while (p < end) {
+        const unsigned char* blockEnd = p + std::min<std::size_t>(kBlock, std::size_t(end - p));
+        while (blockEnd < end && !isAsciiGap(blockEnd[-1])) {
+            ++blockEnd;
+        }
+        // The plain converter's bound holds any conversion by images of at
+        // most seven bytes, the reach of the last store included; the
+        // capitals have the same lengths.
+        out.resize(written + plain.outputSizeHint(std::size_t(blockEnd - p)));
+        char* const start = out.data() + written;
+        written += std::size_t(convertBlock(kernel, p, blockEnd, start) - start);
+        out.resize(written);
+        p = blockEnd;
+    }
+}
+
+// Most words convert letter by letter, as the plain table's substitution
+// does: the kernel converts the text up to the next place where a word that
+// the rules concern may be, and the words around that place, from the ASCII
+// gap before it to the one after it, go word by word.
+char* Converter::OfficialPlan::convertBlock(const kernels::Kernel& kernel, const unsigned char* p,
+                                            const unsigned char* end, char* w) const {
+    while (p < end) {
+        const unsigned char* const ruled = kernel.findRuledWord(p, end);
+        const unsigned char* wordsStart = ruled;
+        while (ruled != end && wordsStart > p && !isAsciiGap(wordsStart[-1])) {
+            --wordsStart;
+        }
+        // No character spans an ASCII byte, so the kernel stops at it.
+        w = kernel.substitute(plainUnits, p, wordsStart, wordsStart, w).written;
+        if (ruled == end) {
+            break;
+        }
+        p = ruled;
+        while (p < end && !isAsciiGap(*p)) {
+            ++p;
+        }
+        w = convertWords(wordsStart, p, w);
+    }
+    return w;
+}
+
+// The words from p to end (which neither starts nor ends inside a word), one
+// by one: each is written as it is read, by the plain images; the rare word
+// that the rules concern is put right at its end.
+char* Converter::OfficialPlan::convertWords(const unsigned char* p, const unsigned char* end,
+                                            char* w) const {
     while (p < end) {
         const unsigned char* const gapStart = p;
         p = gapEnd(p, end);
@@ -276,8 +313,6 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
         if (p == end) {
             break;
         }
-        // The word is written as it is read, by the plain images; the rare
-        // word that the rules concern is put right at its end.
         const unsigned char* const wordStart = p;
         char* const wordOut = w;
         char* lastOut = w;
@@ -289,7 +324,7 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
             if (letter.length == 1) {
                 *w++ = char(*p); // ASCII letters are no keys
             } else {
-                w = put(w, plainUnits[std::size_t(letter.code - 0x100)]);
+                w = put(w, plainUnits.units[fast::kUnitKeyChar + std::size_t(letter.code - 0x100)]);
             }
             word.capitals = word.capitals && letter.capital;
             ++word.letters;
@@ -298,7 +333,6 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
         }
         finishWord(word, last, beforeLast, wordStart, p);
         if (word.allCapitals() || word.state) {
-            const auto& units = word.allCapitals() ? capitalUnits : plainUnits;
             w = wordOut;
             for (const unsigned char* q = wordStart; q < p;) {
                 if (*q < 0x80) {
@@ -307,13 +341,16 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
                 }
                 const unsigned place = cyrillicPlace(q);
                 q += 2;
-                w = put(w, units[placeTaken(place, word, q)]);
+                const unsigned taken = placeTaken(place, word, q);
+                w = put(w, word.allCapitals() ? capitalUnits[taken]
+                                              : plainUnits.units[fast::kUnitKeyChar + taken]);
             }
         } else if (word.finalIa) {
-            w = put(lastOut, plainUnits[last == int(0x100 + kSmallYa) ? kSmallA : kCapitalA]);
+            const unsigned taken = last == int(0x100 + kSmallYa) ? kSmallA : kCapitalA;
+            w = put(lastOut, plainUnits.units[fast::kUnitKeyChar + taken]);
         }
     }
-    out.resize(std::size_t(w - out.data()));
+    return w;
 }
 
 void Converter::OfficialPlan::convertByWords(std::string_view text, std::string& out) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Engine.h"
+#include "core/FastPath.h"
 
 #include <array>
 #include <cstddef>
@@ -12,6 +13,10 @@
 #include <string_view>
 
 namespace velmora {
+
+namespace kernels {
+struct Kernel;
+}
 
 namespace official {
 
@@ -39,11 +44,12 @@ struct Converter::OfficialPlan {
 
     // Where both convert character by character and every image is at most
     // seven bytes, the fast path writes a key character by one 8-byte store:
-    // its image, with the length in the last byte (as the substitution's own
-    // fast pass does). Indexed by the character's place in U+0400..U+047F.
+    // its image, with the length in the last byte (core/FastPath.h). The
+    // plain images make a whole unit table, for the kernels; the capitals
+    // are indexed by the character's place in U+0400..U+047F.
     bool fast = false;
-    std::array<std::uint64_t, 128> plainUnits{};
-    std::array<std::uint64_t, 128> capitalUnits{};
+    fast::UnitTable plainUnits;
+    std::array<std::uint64_t, kKeyRangeSize> capitalUnits{};
 
     static std::shared_ptr<const OfficialPlan>
     compile(const Converter& plain, const TMappingTable& table, OtherLetters otherLetters);
@@ -54,6 +60,9 @@ struct Converter::OfficialPlan {
 
 private:
     void convertFast(std::string_view text, std::string& out) const;
+    char* convertBlock(const kernels::Kernel& kernel, const unsigned char* p,
+                       const unsigned char* end, char* w) const;
+    char* convertWords(const unsigned char* p, const unsigned char* end, char* w) const;
     void convertByWords(std::string_view text, std::string& out) const;
 };
 

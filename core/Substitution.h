@@ -6,27 +6,16 @@
 // Substitution it builds is immutable and ready to apply.
 #pragma once
 
+#include "core/FastPath.h"
+
 #include <array>
-#include <bitset>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace velmora {
-
-// Every one-character key lies in U+0400..U+047F, whose UTF-8 form is the lead
-// byte 0xD0 or 0xD1 and one continuation byte: that pair indexes a 128-entry
-// table directly.
-constexpr char32_t kKeyRangeFirst = 0x400;
-constexpr std::size_t kKeyRangeSize = 128;
-using KeyRangeSet = std::bitset<kKeyRangeSize>;
-
-inline bool inKeyRange(char32_t c) {
-    return c >= kKeyRangeFirst && c < kKeyRangeFirst + kKeyRangeSize;
-}
 
 class Substitution {
 public:
@@ -43,15 +32,10 @@ public:
     // Some value of the run holds an escaped byte.
     bool holdsEscapedBytes() const { return m_holdsEscapedBytes; }
 
-    // The fast pass writes every unit of text by one 8-byte store from a
-    // table of 8-byte entries: the unit's image (at most 7 bytes) with its
-    // length in the last byte. Indexes: a byte of its own at its value, a key
-    // character at kUnitKeyChar + its index in the key range, and the second
-    // byte of a key character at kUnitSecondByte, whose image is empty.
-    static constexpr std::size_t kShortImage = 7;
-    static constexpr std::size_t kUnitKeyChar = 0x100;
-    static constexpr std::size_t kUnitSecondByte = kUnitKeyChar + kKeyRangeSize;
-    static constexpr std::size_t kUnitCount = kUnitSecondByte + 1;
+    // When every image is short, the fast pass writes every unit of text by
+    // one 8-byte store from this table (see core/FastPath.h), by the kernel
+    // the processor runs best (core/kernels/Kernels.h).
+    const fast::UnitTable* unitTable() const { return m_allShort ? &m_table : nullptr; }
 
 private:
     friend class SubstitutionBuilder;
@@ -61,11 +45,8 @@ private:
     Substitution(Entries entries, Images start, Images images, KeyRangeSet deferred);
 
     std::u32string expand(char32_t c) const;
-    void setUnit(std::size_t index, std::string_view image);
-    char* put(char* w, std::size_t index) const;
     void applyShort(std::string_view text, std::string& out) const;
     void applyGeneral(std::string_view text, std::string& out) const;
-    char* step16(const unsigned char*& p, char* w) const;
 
     // The run's entries and what each character is taken for before them,
     // for expanding a character whose image is too long.
@@ -80,7 +61,7 @@ private:
     // the fast pass, and the largest length.
     std::array<std::string, kKeyRangeSize> m_bytes;
     bool m_allShort = false;
-    std::array<std::uint64_t, kUnitCount> m_units{};
+    fast::UnitTable m_table;
     std::size_t m_longest = 0;
 };
 

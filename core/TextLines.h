@@ -3,6 +3,7 @@
 // (tests/core/LineModel.h states the model as a list of lines.)
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,8 @@ namespace velmora {
 // in a line break, line and a line break are added; otherwise a line break and
 // line. Keeps texts that end in a line break ending in one.
 void appendLine(std::string& text, std::string_view line);
+
+// The number of line breaks ("\n") in text.
+std::size_t countLineBreaks(std::string_view text);
 
 } // namespace velmora

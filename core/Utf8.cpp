@@ -1,24 +1,14 @@
 #include "core/Utf8.h"
 
+#include "core/kernels/Kernels.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace velmora::utf8 {
 
 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
-    while (p < end) {
-        std::uint64_t word;
-        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
-            p += 8; // eight ASCII bytes at once: most text is mostly ASCII
-        } else if (*p < 0x80) {
-            ++p;
-        } else if (const int length = sequenceLength(p, end); length > 0) {
-            p += length;
-        } else {
-            break;
-        }
-    }
-    return p;
+    return kernels::active().validRunEnd(p, end);
 }
 
 std::size_t validPrefixLength(std::string_view text) {
@@ -45,26 +35,14 @@ std::size_t malformedLength(const unsigned char* p, const unsigned char* end) {
                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                                  : 1;
     std::size_t length = 1;
-    while (length < announced && p + length < end && (p[length] & 0xC0) == 0x80) {
+    while (length < announced && p + length < end && isContinuation(p[length])) {
         ++length;
     }
     return length;
 }
 
 char* fromUtf16(std::u16string_view text, char* out) {
-    const char16_t* p = text.data();
-    const char16_t* const end = p + text.size();
-    while (p != end) {
-        const char32_t unit = *p++;
-        if (unit < 0xD800 || unit > 0xDFFF) {
-            out = encode(unit, out);
-        } else if (unit < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
-            out = encode(0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00), out);
-        } else {
-            out = encode(0xFFFD, out);
-        }
-    }
-    return out;
+    return kernels::active().fromUtf16(text.data(), text.data() + text.size(), out);
 }
 
 std::u32string decodeEscaped(std::string_view text) {

@@ -15,6 +15,11 @@ namespace velmora::utf8 {
 // which the end of the text cuts short (a chunk may end inside a character).
 constexpr int kCutShort = -1;
 
+// A continuation byte: 10xxxxxx, never the first byte of a character.
+inline bool isContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
 // The length (1 to 4) of the well-formed sequence at p, 0 when the byte at p
 // begins none, or kCutShort. p < end.
 inline int sequenceLength(const unsigned char* p, const unsigned char* end) {

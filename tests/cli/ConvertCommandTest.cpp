@@ -256,6 +256,18 @@ TEST_F(ConvertCommandTest, SaysWhichCyrillicLettersItLeft) {
             EXPECT_NE(outcome.err.find("\"ы\" (U+044B) in line 1;"), std::string::npos);
         }
     }
+    // Windows-1251 text goes straight from byte to byte; its letters of other
+    // alphabets are named as well, by their lines, through any chunk size.
+    const std::string windows1251 = velmora::utf8ToCp1251("Сърбия\nЂорђе, ёж\nЁлка\n").value();
+    for (const std::size_t chunkSize : {1, 3, 4096}) {
+        SCOPED_TRACE(chunkSize);
+        const Outcome outcome = run({"-e", "windows-1251"}, windows1251, chunkSize);
+        EXPECT_EQ(outcome.out, velmora::utf8ToCp1251("Sarbiya\nЂorђe, ёzh\nЁlka\n").value());
+        EXPECT_EQ(outcome.err, "velmora-convert: Cyrillic letters left as they are: \"Ђ\" (U+0402) "
+                               "in line 2, \"ђ\" (U+0452) in line 2, \"ё\" (U+0451) in line 2, "
+                               "\"Ё\" (U+0401) in line 3; the table has no value for them, "
+                               "--all-cyrillic writes them in Latin letters by ISO 9\n");
+    }
 }
 
 // "Жаба" and "Юлия" in Windows-1251.

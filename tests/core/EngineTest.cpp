@@ -1,9 +1,12 @@
 #include "core/Engine.h"
 
+#include "core/CyrillicLetters.h"
 #include "core/TableGrowth.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
+#include "tests/support/EachKernel.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -18,6 +21,7 @@ using velmora::TMappingTable;
 namespace {
 
 using namespace velmora::testing;
+using velmora::test::forEachKernel;
 
 struct Case {
     const char* name;
@@ -26,14 +30,45 @@ struct Case {
     std::string expected;
 };
 
+// A case's text as the kernels' wide steps see it: after `shift` dots, then
+// eight times over, each time on a line of its own. A line end ends every
+// word and no key holds it, so each line converts as the text alone does.
+std::string longForm(const std::string& text, std::size_t shift) {
+    std::string result(shift, '.');
+    for (int i = 0; i < 8; ++i) {
+        result += text + "\n";
+    }
+    return result;
+}
+
+// The case under every kernel, alone and in long form at every offset of the
+// widest step.
+void checkUnderEachKernel(const Converter& converter, const Case& c) {
+    forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        EXPECT_EQ(converter.convert(c.input), c.expected);
+        for (std::size_t shift = 0; shift <= velmora::kernels::kWidestStep; ++shift) {
+            ASSERT_EQ(converter.convert(longForm(c.input, shift)), longForm(c.expected, shift))
+                << "after " << shift << " dots";
+        }
+    });
+}
+
 void checkCases(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        EXPECT_EQ(Converter(table).convert(c.input), c.expected);
+        checkUnderEachKernel(Converter(table), c);
         EXPECT_EQ(velmora::reference::convertEscaped(c.input, table), c.expected)
             << "the case itself is wrong";
     }
+}
+
+// Says which kernels the engine's tests run under on this processor.
+TEST(Engine, RunsUnderEveryKernelThisProcessorHas) {
+    const std::string names = velmora::test::kernelNames();
+    std::printf("Engine kernels under test: %s\n", names.c_str());
+    EXPECT_EQ(names.substr(0, 8), "portable");
 }
 
 TEST(Engine, ConvertsWordsWithTheDefaultTable) {
@@ -187,6 +222,33 @@ TEST(Engine, SafePrefix) {
 
 // Bulgarian as it is written: ѝ, letters written with combining marks, and
 // the letters of other Cyrillic alphabets, kept or in ISO 9.
+// The look for marks and letters beyond the table's range, which sends a
+// text off the fast path, finds such a byte wherever it is in a text of any
+// length, and only a byte of the range: the bytes just outside it, Cyrillic
+// letters around it, and the kernels' block ends do not confuse it.
+TEST(Engine, FindsTheLeadBytesOfRareCharactersAnywhere) {
+    forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        for (std::size_t size = 0; size <= 520; size += size < 70 ? 1 : 37) {
+            std::string text;
+            while (text.size() < size) {
+                text += text.size() % 5 == 4 || text.size() + 1 == size ? "\xCB" : "\xD1\x8E";
+            }
+            text.resize(size);
+            ASSERT_FALSE(velmora::cyrillic::holdsByteIn(text, 0xCC, 0xCD)) << size << " bytes";
+            for (std::size_t place = 0; place < size; ++place) {
+                std::string marked = text;
+                marked[place] = char(place % 2 == 0 ? 0xCC : 0xCD);
+                ASSERT_TRUE(velmora::cyrillic::holdsByteIn(marked, 0xCC, 0xCD))
+                    << size << " bytes, the mark's byte at " << place;
+                marked[place] = char(0xCE);
+                ASSERT_FALSE(velmora::cyrillic::holdsByteIn(marked, 0xCC, 0xCD))
+                    << size << " bytes, a byte above the range at " << place;
+            }
+        }
+    });
+}
+
 TEST(Engine, ReadsCyrillicAsWritten) {
     struct WrittenCase {
         const char* name;
@@ -336,7 +398,7 @@ TEST(OfficialRules, ConvertsByTheRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        EXPECT_EQ(Converter(table, Rules::Official).convert(c.input), c.expected);
+        checkUnderEachKernel(Converter(table, Rules::Official), c);
         EXPECT_EQ(velmora::reference::convertOfficial(c.input, table), c.expected)
             << "the case itself is wrong";
     }
@@ -440,8 +502,11 @@ TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
                 text += randomText(8);
                 text += pick(kWords);
             }
-            ASSERT_EQ(converter.convert(text), velmora::reference::convertOfficial(text, table))
-                << "table " << t << ", text " << k;
+            const std::string expected = velmora::reference::convertOfficial(text, table);
+            forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+                ASSERT_EQ(converter.convert(text), expected)
+                    << kernel.name << ", table " << t << ", text " << k;
+            });
             const std::size_t chunk = below(text.size() + 1);
             const std::size_t cut = converter.safePrefix(std::string_view(text).substr(0, chunk));
             ASSERT_LE(cut, chunk);
@@ -459,21 +524,44 @@ TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
         for (int k = 0; k < 20; ++k) {
             const std::string text = randomText(40);
             const std::string expected = velmora::reference::convertEscaped(text, table);
-            ASSERT_EQ(converter.convert(text), expected) << "table " << t << ", text " << k;
+            forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+                ASSERT_EQ(converter.convert(text), expected)
+                    << kernel.name << ", table " << t << ", text " << k;
+            });
         }
     }
 }
 
-// Long enough for the fast pass's blocks and steps to end anywhere.
+// Long enough for the fast pass's blocks and steps to end anywhere, and for
+// tables with combinations to convert in several pieces; with the official
+// rules too, with words that the rules concern among the rest.
 TEST_F(RandomTables, ConvertsLongTexts) {
+    static constexpr const char* kWords[] = {" ия ", "ИЯ ", " България ", "ЖАБА", "Ab", "ZZ"};
     for (int t = 0; t < 4; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        // The official rules' literal implementation costs far more: their
+        // text is shorter, but still more than one block of the fast path.
         std::string text;
+        std::string officialText;
         while (text.size() < 40000) {
             text += randomText(40);
+            if (chance(0.3)) {
+                text += pick(kWords);
+            }
+            if (text.size() < 20000) {
+                officialText = text;
+            }
         }
-        ASSERT_EQ(Converter(table).convert(text), velmora::reference::convertEscaped(text, table))
-            << "table " << t;
+        const std::string expected = velmora::reference::convertEscaped(text, table);
+        const std::string officialExpected =
+            velmora::reference::convertOfficial(officialText, table);
+        const Converter converter(table);
+        const Converter official(table, Rules::Official);
+        forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+            ASSERT_EQ(converter.convert(text), expected) << kernel.name << ", table " << t;
+            ASSERT_EQ(official.convert(officialText), officialExpected)
+                << kernel.name << ", official rules, table " << t;
+        });
     }
 }
 

@@ -1,7 +1,10 @@
 #include "core/Utf8.h"
 
+#include "tests/support/EachKernel.h"
+
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace utf8 = velmora::utf8;
@@ -54,9 +57,47 @@ TEST(Utf8, MeasuresTheValidPrefix) {
         {.name = "Windows-1251 bytes", .text = "ab\xC6\xE0", .valid = 2},
         {.name = "surrogate", .text = "\xED\xA0\x80", .valid = 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(utf8::validPrefixLength(c.text), c.valid);
+    velmora::test::forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(utf8::validPrefixLength(c.text), c.valid);
+            // After enough Cyrillic for the kernels' widest steps.
+            std::string longer;
+            for (std::size_t i = 0; i < 70; ++i) {
+                longer += i % 5 == 0 ? "a" : "ж";
+            }
+            EXPECT_EQ(utf8::validPrefixLength(longer + c.text), longer.size() + c.valid);
+        }
+    });
+}
+
+// Random texts of ASCII, Cyrillic, longer sequences and stray bytes, against
+// the sequences read one by one.
+TEST(Utf8, MeasuresTheValidPrefixOfLongTexts) {
+    std::mt19937 random(20261215);
+    const char* const pieces[] = {"a",    " ",    "ж",       "Щ", "ѝ", "€", "\xF0\x9F\x98\x80",
+                                  "\xD0", "\x80", "\xC1\xBF"};
+    for (int t = 0; t < 300; ++t) {
+        std::string text;
+        const bool stray = t % 2 == 0;
+        while (text.size() < 300) {
+            const std::size_t piece = std::uniform_int_distribution<std::size_t>(0, 99)(random);
+            text += piece < 40             ? pieces[2 + piece % 2]
+                    : piece < 70           ? pieces[piece % 2]
+                    : piece < 97 || !stray ? pieces[4 + piece % 3]
+                                           : pieces[7 + piece % 3];
+        }
+        const auto* const begin = utf8::bytesOf(text);
+        const auto* const end = begin + text.size();
+        std::size_t valid = 0;
+        for (int length;
+             valid < text.size() && (length = utf8::sequenceLength(begin + valid, end)) > 0;) {
+            valid += std::size_t(length);
+        }
+        velmora::test::forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+            ASSERT_EQ(utf8::validPrefixLength(text), valid) << kernel.name << ", text " << t;
+        });
     }
 }
 
@@ -83,12 +124,35 @@ TEST(Utf8, FromUtf16) {
         {.name = "high surrogate before a letter", .units = {0xD83D, u'x'}, .bytes = "\uFFFDx"},
         {.name = "lone low surrogate", .units = {0xDC00}, .bytes = "\uFFFD"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string out(3 * c.units.size(), '\0');
-        out.resize(std::size_t(utf8::fromUtf16(c.units, out.data()) - out.data()));
-        EXPECT_EQ(out, c.bytes);
-    }
+    auto fromUtf16 = [](std::u16string_view units) {
+        std::string out(3 * units.size(), '\0');
+        out.resize(std::size_t(utf8::fromUtf16(units, out.data()) - out.data()));
+        return out;
+    };
+    // Behind and before enough Cyrillic and ASCII for the kernels' widest
+    // steps, starting anywhere in a step.
+    auto letters = [](int from, std::u16string& units, std::string& bytes) {
+        for (int i = from; i < 40; ++i) {
+            units += i % 3 == 0 ? u"a" : u"Щ";
+            bytes += i % 3 == 0 ? "a" : "Щ";
+        }
+    };
+    velmora::test::forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(fromUtf16(c.units), c.bytes);
+            for (int shift = 0; shift < 40; ++shift) {
+                std::u16string units;
+                std::string bytes;
+                letters(shift, units, bytes);
+                units += c.units;
+                bytes += c.bytes;
+                letters(0, units, bytes);
+                EXPECT_EQ(fromUtf16(units), bytes) << "shift " << shift;
+            }
+        }
+    });
 }
 
 // Every string of up to two bytes, valid or not, comes back as it was.

@@ -3,8 +3,11 @@
 // the command reads at a time (small reads cross many chunk borders); the
 // rest is the input. Every value of the built-in table is ASCII, so the bytes
 // that are not valid UTF-8 must come out exactly as they went in, in order.
+// The same bytes are read as Windows-1251 text too (-e windows-1251), which
+// must give what their UTF-8 form gives.
 
 #include "cli/ConvertCommand.h"
+#include "core/Cp1251.h"
 #include "core/Engine.h"
 #include "core/MappingTable.h"
 #include "core/TextConversion.h"
@@ -108,6 +111,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(byBytes.status == 0 && byBytes.output == output,
                    context() + "\nread one byte at a time\n" + difference(output, byBytes.output));
     }
+
+    // The same bytes as Windows-1251 text (every byte a character, which a
+    // table of short values converts straight from byte to byte): the
+    // conversion of its UTF-8 form, in Windows-1251, with the same letters
+    // named on the same lines.
+    std::vector<std::string> windowsArgs = args;
+    windowsArgs.insert(windowsArgs.end(), {"-e", "windows-1251"});
+    const Run windows = runCommand(windowsArgs, input, chunkSize);
+    const Run asUtf8 = runCommand(args, cp1251ToUtf8(input), chunkSize);
+    FUZZ_CHECK(windows.status == 0 && asUtf8.status == 0 && windows.errors == asUtf8.errors,
+               context() + "\n-e windows-1251: status " + std::to_string(windows.status) +
+                   ", errors " + fuzz::quoted(windows.errors) + "\nas UTF-8: status " +
+                   std::to_string(asUtf8.status) + ", errors " + fuzz::quoted(asUtf8.errors));
+    const std::string windowsExpected = utf8ToCp1251(asUtf8.output).value_or("(not Windows-1251)");
+    FUZZ_CHECK(windows.output == windowsExpected,
+               context() + "\n-e windows-1251\n" + difference(windowsExpected, windows.output));
 
     const std::string inputInvalid = invalidBytes(input);
     if (ready) {

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     std::string bytes;
     for (const auto& file : files) {
         if (!readFile(file, bytes)) {
-            std::fprintf(stderr, "%s: cannot read\n", file.c_str());
+            std::fprintf(stderr, "%s: cannot read\n", file.string().c_str());
             return 1;
         }
         // Printed first, so that a crash names its input.

@@ -8,7 +8,7 @@
 // (the engine keeps invalid bytes in values opaque too). The bytes after the NUL are the text, any
 // bytes at all; a line "*R" repeats it R times and "+R" puts R dots before it, so that small inputs
 // make texts long enough to cross the engine's blocks at any offset. An input without a NUL is a
-// text for the built-in table.
+// text for the built-in table. Every check runs under every kernel the processor runs.
 
 #include "core/Engine.h"
 #include "core/MappingTable.h"
@@ -17,10 +17,12 @@
 #include "tests/core/LineModel.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/EachKernel.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -199,45 +201,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testCase.text.resize(std::min(testCase.text.size(), kMaxOutputLength / growth.bytes));
     const std::string_view text = testCase.text;
 
+    static const bool announced = [] {
+        std::fprintf(stderr, "fuzz_engine: each input under the kernels %s\n",
+                     test::kernelNames().c_str());
+        return true;
+    }();
+    (void)announced;
     Random random(fuzz::hashBytes(input));
     for (const OtherLetters otherLetters : {OtherLetters::Kept, OtherLetters::Iso9}) {
         const bool iso9 = otherLetters == OtherLetters::Iso9;
-        const auto context = [&] {
-            return std::string(iso9 ? "other letters in ISO 9\n" : "") +
-                   "table:" + describeTable(table) + "\ntext: " + fuzz::quoted(text);
-        };
-        const Converter converter(table, Rules::Table, otherLetters);
+        // The literal algorithm's results, once for all kernels. Its official
+        // rules cost a pass per entry on every word, so long texts are left
+        // to the other checks.
         const std::string expected = reference::convertEscaped(text, table, iso9);
-        const std::string actual = converter.convert(text);
-        FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
-        if (!iso9) {
-            FUZZ_CHECK(actual.size() <= text.size() * ((growth.bytes + 1) / 2),
-                       context() + "\n" + std::to_string(actual.size()) +
-                           " bytes, beyond the bound of " + std::to_string(growth.bytes) +
-                           " bytes per letter");
-        }
+        const bool checkOfficial = text.size() <= 4096;
+        const std::string officialExpected =
+            checkOfficial ? reference::convertOfficial(text, table, iso9) : std::string();
+        test::forEachKernel([&](const kernels::Kernel& kernel) {
+            const auto context = [&] {
+                return "kernel: " + std::string(kernel.name) + "\n" +
+                       (iso9 ? "other letters in ISO 9\n" : "") + "table:" + describeTable(table) +
+                       "\ntext: " + fuzz::quoted(text);
+            };
+            const Converter converter(table, Rules::Table, otherLetters);
+            const std::string actual = converter.convert(text);
+            FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
+            if (!iso9) {
+                FUZZ_CHECK(actual.size() <= text.size() * ((growth.bytes + 1) / 2),
+                           context() + "\n" + std::to_string(actual.size()) +
+                               " bytes, beyond the bound of " + std::to_string(growth.bytes) +
+                               " bytes per letter");
+            }
 
-        std::string appended = "kept";
-        converter.convertAppend(text, appended);
-        FUZZ_CHECK(appended == "kept" + expected,
-                   context() + "\nconvertAppend\n" + difference("kept" + expected, appended));
+            std::string appended = "kept";
+            converter.convertAppend(text, appended);
+            FUZZ_CHECK(appended == "kept" + expected,
+                       context() + "\nconvertAppend\n" + difference("kept" + expected, appended));
 
-        // A streaming cut: convert the safe prefix of what has arrived, then
-        // the rest with whatever follows it.
-        checkCuts(converter, text, expected, random, context);
+            // A streaming cut: convert the safe prefix of what has arrived,
+            // then the rest with whatever follows it.
+            checkCuts(converter, text, expected, random, context);
 
-        // The official rules against their literal implementation, whole and
-        // cut where they say a cut is safe. The reference costs a pass per
-        // entry on every word, so long texts are left to the checks above.
-        if (text.size() <= 4096) {
-            const auto officialContext = [&] { return context() + "\nofficial rules"; };
-            const Converter official(table, Rules::Official, otherLetters);
-            const std::string officialExpected = reference::convertOfficial(text, table, iso9);
-            const std::string officialActual = official.convert(text);
-            FUZZ_CHECK(officialActual == officialExpected,
-                       officialContext() + "\n" + difference(officialExpected, officialActual));
-            checkCuts(official, text, officialExpected, random, officialContext);
-        }
+            // The official rules against their literal implementation, whole
+            // and cut where they say a cut is safe.
+            if (checkOfficial) {
+                const auto officialContext = [&] { return context() + "\nofficial rules"; };
+                const Converter official(table, Rules::Official, otherLetters);
+                const std::string officialActual = official.convert(text);
+                FUZZ_CHECK(officialActual == officialExpected,
+                           officialContext() + "\n" + difference(officialExpected, officialActual));
+                checkCuts(official, text, officialExpected, random, officialContext);
+            }
+        });
     }
 
     // The whole-text path against the line model it stands for.
@@ -246,9 +261,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testing::TextLines(testing::convertLines(testing::TextLines::fromText(text).lines(), table,
                                                  signatureOption))
             .text();
-    const std::string whole = convertText(text, table, signatureOption);
-    FUZZ_CHECK(whole == viaLines,
-               "table:" + describeTable(table) + "\ntext: " + fuzz::quoted(text) +
-                   "\nconvertText against convertLines\n" + difference(viaLines, whole));
+    test::forEachKernel([&](const kernels::Kernel& kernel) {
+        const std::string whole = convertText(text, table, signatureOption);
+        FUZZ_CHECK(whole == viaLines,
+                   "kernel: " + std::string(kernel.name) + "\ntable:" + describeTable(table) +
+                       "\ntext: " + fuzz::quoted(text) + "\nconvertText against convertLines\n" +
+                       difference(viaLines, whole));
+    });
     return 0;
 }

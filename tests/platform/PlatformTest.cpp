@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSettings>
 #include <QShowEvent>
@@ -301,6 +302,30 @@ TEST(DesignFont, MissingWindowsFamiliesFallBackToAFontWithCyrillic) {
         EXPECT_EQ(font.pixelSize(), 11);
         const QFontInfo info(font);
         EXPECT_TRUE(QFontMetrics(font).inFontUcs4(U'Ж')) << info.family().toStdString();
+    }
+}
+
+// The application's style may hand out the menu bar's overflow arrow before
+// reading it; drawn, it must be the arrow of the style it is based on.
+TEST(ApplicationStyle, TheMenuBarOverflowArrowIsTheBaseStyles) {
+    setApplicationStyle();
+    const QStyle* style = QApplication::style();
+    const auto* proxy = qobject_cast<const QProxyStyle*>(style);
+    const QStyle* base = proxy != nullptr ? proxy->baseStyle() : style;
+    const QIcon shown = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon own = base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.availableSizes(), own.availableSizes());
+    for (const int side : {12, 16, 32}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            SCOPED_TRACE(testing::Message() << side << " px, mode " << mode);
+            EXPECT_EQ(shown.actualSize(QSize(side, side), mode),
+                      own.actualSize(QSize(side, side), mode));
+            for (const qreal scale : {1.0, 2.0}) {
+                EXPECT_EQ(shown.pixmap(QSize(side, side), scale, mode).toImage(),
+                          own.pixmap(QSize(side, side), scale, mode).toImage());
+            }
+        }
     }
 }
 

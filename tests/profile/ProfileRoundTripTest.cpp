@@ -55,7 +55,7 @@ TEST(IniDocument, QuotesAValueOnlyWhereReadingWouldChangeIt) {
         {"quotes that do not match", "\"a'", "\"a'"},
         {"a quote at one end", "a\"", "a\""},
         {"the longest value, blank at its end", std::string(2046, 'x') + " ",
-         "\"" + std::string(2046, 'x') + " \""},
+         std::string(1, '"').append(2046, 'x').append(" \"")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,13 +69,11 @@ std::size_t indexOf(const TMappingTable& table, const std::string& name) {
     return 0;
 }
 
+#ifndef _WIN32
 bool runningAsRoot() {
-#ifdef _WIN32
-    return false;
-#else
     return ::geteuid() == 0;
-#endif
 }
+#endif
 
 class ProfileFileTest : public ::testing::Test {
 protected:

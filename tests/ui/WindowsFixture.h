@@ -21,8 +21,7 @@ class WindowsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
-        velmora::ui::createWindows();
-        Form1->show();
+        velmora::ui::createWindows(velmora::ui::showMainWindow);
     }
 
     void TearDown() override { velmora::ui::destroyWindows(); }

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QIcon>
 #include <QPushButton>
 #include <cstdio>
 
@@ -40,12 +39,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "velmora-screenshots: cannot create %s\n", qPrintable(folder.path()));
         return 1;
     }
-    velmora::platform::Application::setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.png")));
-    velmora::ui::createWindows();
+    velmora::ui::createWindows(velmora::ui::showMainWindow);
     // Dialogs show without blocking, so each can be drawn while it is open.
     velmora::platform::Recorder recorder;
 
-    Form1->show();
     Form1->Input->setText(
         QStringLiteral("Добре дошли! Тази програма пише българския текст с латински букви.\n"
                        "Жабата скочи в езерото, а щъркелът я гледаше от брега.\n"

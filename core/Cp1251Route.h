@@ -1,0 +1,63 @@
+// Windows-1251 text converted straight into Windows-1251 text. Where the
+// table converts each character by itself and every character's conversion
+// has Windows-1251 bytes, each input byte stands for one character and has
+// one output, so one pass over the bytes does what decoding into UTF-8,
+// converting and encoding back would do, with the same result.
+#pragma once
+
+#include "core/Engine.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class Cp1251Route {
+public:
+    // The route of a converter that follows the table alone (Rules::Table),
+    // or nullopt when the converter looks at more than one character at a
+    // time, or some character's conversion has no Windows-1251 form or is
+    // longer than seven bytes.
+    static std::optional<Cp1251Route> of(const Converter& converter);
+
+    // Appends the conversion of Windows-1251 bytes to out, in Windows-1251.
+    // Returns whether a byte's conversion holds a Cyrillic letter that the
+    // table leaves as it is (see cyrillic::LeftLetters), so that the caller
+    // knows when to look for such letters: Windows-1251 has a few dozen
+    // (Ђ, Ѓ, Ё, Є, ...) beside the Bulgarian alphabet.
+    bool convertAppend(std::string_view bytes, std::string& out) const;
+
+    // The same into a buffer of outputBound(bytes.size()) bytes or more,
+    // which the caller can reuse from piece to piece without clearing it:
+    // the end of what it wrote, and whether a letter is left.
+    struct Written {
+        char* end;
+        bool leftLetters;
+    };
+    Written convert(std::string_view bytes, char* out) const;
+    // Room for the conversion of n bytes, the reach of the last store too.
+    std::size_t outputBound(std::size_t n) const { return n * m_longest + 8; }
+
+private:
+    Cp1251Route() = default;
+
+    // The high bit of the length byte: a unit's length is at most seven.
+    static constexpr std::uint64_t kLeftLetter =
+        std::endian::native == std::endian::little ? std::uint64_t(1) << 63 : 0x80;
+
+    // Each byte's conversion, with its length in the last byte
+    // (core/FastPath.h), and kLeftLetter in it where the conversion holds a
+    // letter that the table leaves.
+    std::array<std::uint64_t, 256> m_units{};
+    std::size_t m_longest = 1;
+    // ASCII bytes convert to themselves (no key is ASCII, but a value may
+    // still be such that this fails).
+    bool m_asciiUnchanged = true;
+};
+
+} // namespace velmora

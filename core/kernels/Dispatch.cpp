@@ -1,0 +1,94 @@
+// Chooses the kernel once: the one VELMORA_KERNEL names, or else the widest
+// the processor runs.
+#include "core/kernels/Kernels.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace velmora::kernels {
+
+namespace {
+
+// Every kernel built, the widest last.
+std::vector<const Kernel*> built() {
+#ifdef VELMORA_KERNELS_X86
+    return {&kPortable, &kSse2, &kAvx2, &kAvx512};
+#else
+    return {&kPortable};
+#endif
+}
+
+bool runs(const Kernel& kernel) {
+#ifdef VELMORA_KERNELS_X86
+    // The processor and the system both (the check covers the registers'
+    // state being saved).
+    __builtin_cpu_init();
+    if (&kernel == &kAvx2) {
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
+    }
+    if (&kernel == &kAvx512) {
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    }
+#endif
+    (void)kernel;
+    return true; // the portable loop, and SSE2 on every x86-64
+}
+
+const Kernel* named(std::string_view name) {
+    for (const Kernel* kernel : built()) {
+        if (kernel->name == name) {
+            return kernel;
+        }
+    }
+    return nullptr;
+}
+
+const Kernel* choose() {
+    if (const char* name = std::getenv("VELMORA_KERNEL"); name != nullptr && *name != '\0') {
+        const Kernel* kernel = named(name);
+        if (kernel != nullptr && runs(*kernel)) {
+            return kernel;
+        }
+        std::fprintf(stderr, "VELMORA_KERNEL=%s: %s; the widest the processor runs instead\n", name,
+                     kernel == nullptr ? "no such kernel" : "the processor lacks it");
+    }
+    return supported().back();
+}
+
+std::atomic<const Kernel*> g_active{nullptr};
+
+} // namespace
+
+const Kernel& active() {
+    const Kernel* kernel = g_active.load(std::memory_order_acquire);
+    if (kernel == nullptr) {
+        kernel = choose();
+        g_active.store(kernel, std::memory_order_release);
+    }
+    return *kernel;
+}
+
+std::vector<const Kernel*> supported() {
+    std::vector<const Kernel*> result;
+    for (const Kernel* kernel : built()) {
+        if (runs(*kernel)) {
+            result.push_back(kernel);
+        }
+    }
+    return result;
+}
+
+bool use(std::string_view name) {
+    const Kernel* kernel = named(name);
+    if (kernel == nullptr || !runs(*kernel)) {
+        return false;
+    }
+    g_active.store(kernel, std::memory_order_release);
+    return true;
+}
+
+} // namespace velmora::kernels

@@ -1,0 +1,144 @@
+// The engine's inner loops, one kernel per instruction set, each in a file of
+// its own (core/kernels/<name>/), chosen once at run time by what the
+// processor supports: the portable loop everywhere, SSE2 on every x86-64,
+// AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has them. Every
+// kernel gives byte for byte the same output; the faster ones only take more
+// of the text per step. The rest of the program stays baseline x86-64: only
+// the kernels' own functions are compiled for their instruction set.
+//
+// VELMORA_KERNEL=portable|sse2|avx2|avx512 in the environment forces one (a
+// kernel the processor lacks is refused with a message on standard error);
+// tests switch between them with use().
+#pragma once
+
+#include "core/FastPath.h"
+
+#include <string_view>
+#include <vector>
+
+namespace velmora::kernels {
+
+// Where a kernel stopped: the next byte to read, the next byte to write.
+struct Progress {
+    const unsigned char* read;
+    char* written;
+};
+
+// Writes the images of the characters from p on by the unit table at w, until
+// p reaches stop; a character that starts before stop is taken whole, so it
+// may end past stop (up to end). Bytes past the output's end, up to
+// kOutputReach of them, may be overwritten.
+using SubstituteFn = Progress (*)(const fast::UnitTable& table, const unsigned char* p,
+                                  const unsigned char* stop, const unsigned char* end, char* w);
+
+// The official rules: the first place from p on where a word that the rules
+// concern may be (two capitals in a row, "ия" in either case, "Бъ" of the
+// state's name), or end. It may stop early, never late: every word before the
+// place it returns converts letter by letter.
+using FindRuledWordFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
+
+// The end of the well-formed UTF-8 run that starts at p (see
+// utf8::validRunEnd).
+using ValidRunEndFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
+
+// Whether a byte from p to end lies in low..high: the quick look for the
+// lead bytes of the rare characters that the fast passes leave to slower
+// ones (see cyrillic::holdsByteIn).
+using HoldsByteInFn = bool (*)(const unsigned char* p, const unsigned char* end, unsigned char low,
+                               unsigned char high);
+
+// UTF-16 from p to end into UTF-8 at out (see utf8::fromUtf16); returns the
+// end of what it wrote.
+using FromUtf16Fn = char* (*)(const char16_t* p, const char16_t* end, char* out);
+
+// The room beyond a conversion's last byte that the kernels' fixed-size stores
+// may reach, and the input bytes one step may take.
+constexpr std::size_t kOutputReach = 64;
+constexpr std::size_t kWidestStep = 64;
+
+struct Kernel {
+    std::string_view name;
+    SubstituteFn substitute;
+    FindRuledWordFn findRuledWord;
+    ValidRunEndFn validRunEnd;
+    FromUtf16Fn fromUtf16;
+    HoldsByteInFn holdsByteIn;
+};
+
+// The kernel in use.
+const Kernel& active();
+
+// Every kernel this processor can run, the portable loop first.
+std::vector<const Kernel*> supported();
+
+// Test hook: makes the kernel of that name the active one, when the processor
+// supports it. Returns whether it did.
+bool use(std::string_view name);
+
+// The kernels, each defined in its own file.
+extern const Kernel kPortable;
+#if defined(__x86_64__) || defined(_M_X64)
+#define VELMORA_KERNELS_X86 1
+extern const Kernel kSse2;
+extern const Kernel kAvx2;
+extern const Kernel kAvx512;
+// The SSE2 kernel's substitution, which the AVX2 kernel shares.
+Progress substituteSse2(const fast::UnitTable& table, const unsigned char* p,
+                        const unsigned char* stop, const unsigned char* end, char* w);
+#endif
+
+// What every kernel does the same way: a text too short for its steps, the
+// tail of a text, and the rules' search byte by byte.
+Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
+                         const unsigned char* stop, const unsigned char* end, char* w);
+const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned char* end);
+// Well-formed sequences from p on while p < stop (reading up to end): where an
+// ill-formed one starts, or the first sequence boundary at or after stop.
+const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
+                                      const unsigned char* end);
+
+// What a wide kernel's search for the official rules knows of each place i of
+// its step (bit i), from the byte there and the one after it.
+struct LetterMasks {
+    std::uint64_t asciiCapital;    // A-Z
+    std::uint64_t cyrillicCapital; // D0 80-AF or D1 A0-BF: U+0400..U+042F, U+0460..U+047F
+    std::uint64_t i;               // "и" or "И"
+    std::uint64_t ya;              // "я" or "Я"
+    std::uint64_t be;              // "Б"
+    std::uint64_t hard;            // "ъ"
+};
+
+// The places where findRuledWordBytes stops, given the masks of `width`
+// places: only the first width - 2 are answered (a Cyrillic letter's pair
+// needs the masks two places on).
+inline std::uint64_t ruledPlaces(const LetterMasks& m, unsigned width) {
+    const std::uint64_t capitalStart = m.asciiCapital | m.cyrillicCapital;
+    const std::uint64_t found = (m.asciiCapital & (capitalStart >> 1)) |
+                                (m.cyrillicCapital & (capitalStart >> 2)) | (m.i & (m.ya >> 2)) |
+                                (m.be & (m.hard >> 2));
+    return found & ((std::uint64_t(1) << (width - 2)) - 1);
+}
+
+char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out);
+bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned char low,
+                      unsigned char high);
+
+// One step of a wide kernel's validation, given masks of its `width` bytes
+// (bit i for byte i): the bytes with the high bit set, the continuation
+// bytes, the leads of two-byte sequences, and the continuation bytes one
+// place on (bit i for byte i + 1). True when the step is all ASCII and
+// two-byte sequences, the last of which may end in the next step (carry, in
+// and out: whether the byte before the step is such a lead); false when it
+// holds anything else, which the byte-by-byte loop then reads.
+inline bool twoByteStep(std::uint64_t high, std::uint64_t continuation, std::uint64_t lead,
+                        std::uint64_t continuationNext, unsigned width, std::uint64_t& carry) {
+    const std::uint64_t all = width == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << width) - 1;
+    if ((high & ~continuation & ~lead) != 0 || continuation != (((lead << 1) | carry) & all) ||
+        (lead & ~continuationNext) != 0) {
+        return false;
+    }
+    carry = lead >> (width - 1);
+    return true;
+}
+
+} // namespace velmora::kernels

@@ -1,0 +1,122 @@
+// The AVX2 kernel: thirty-two bytes a step. Only the functions in this file
+// are compiled for AVX2 (the target attribute); the dispatcher picks the
+// kernel only on a processor that has it. The substitution is the SSE2
+// kernel's: it writes each byte's image by one store, which bounds the
+// speed whatever the step, and its sixteen bytes a step measured faster
+// than thirty-two.
+#include "core/kernels/Kernels.h"
+
+#ifdef VELMORA_KERNELS_X86
+
+#include <immintrin.h>
+
+#define VELMORA_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+namespace velmora::kernels {
+
+namespace {
+
+constexpr std::ptrdiff_t kStep = 32;
+
+VELMORA_AVX2 inline __m256i bytes(int b) {
+    return _mm256_set1_epi8(char(b));
+}
+
+VELMORA_AVX2 inline __m256i load(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+VELMORA_AVX2 inline __m256i is(__m256i v, __m256i bits, __m256i value) {
+    return _mm256_cmpeq_epi8(_mm256_and_si256(v, bits), value);
+}
+
+VELMORA_AVX2 inline __m256i inRange(__m256i v, int lo, int hi) {
+    const __m256i shifted = _mm256_sub_epi8(v, bytes(lo));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, bytes(hi - lo)), shifted);
+}
+
+VELMORA_AVX2 inline __m256i equals(__m256i v, int b) {
+    return _mm256_cmpeq_epi8(v, bytes(b));
+}
+
+VELMORA_AVX2 inline std::uint64_t mask(__m256i v) {
+    return std::uint64_t(unsigned(_mm256_movemask_epi8(v)));
+}
+
+// As findRuledWordBytes does it, thirty places a step.
+VELMORA_AVX2 const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
+    for (; end - p > kStep; p += kStep - 2) {
+        const __m256i x = load(p);
+        const __m256i y = load(p + 1);
+        const __m256i lead0 = equals(x, 0xD0);
+        const __m256i lead1 = equals(x, 0xD1);
+        const LetterMasks m{
+            mask(inRange(x, 'A', 'Z')),
+            mask(_mm256_or_si256(_mm256_and_si256(lead0, inRange(y, 0x80, 0xAF)),
+                                 _mm256_and_si256(lead1, inRange(y, 0xA0, 0xBF)))),
+            mask(_mm256_and_si256(lead0, _mm256_or_si256(equals(y, 0xB8), equals(y, 0x98)))),
+            mask(_mm256_or_si256(_mm256_and_si256(lead1, equals(y, 0x8F)),
+                                 _mm256_and_si256(lead0, equals(y, 0xAF)))),
+            mask(_mm256_and_si256(lead0, equals(y, 0x91))),
+            mask(_mm256_and_si256(lead1, equals(y, 0x8A))),
+        };
+        if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
+    return findRuledWordBytes(p, end);
+}
+
+// Thirty-two bytes a step while the text is ASCII and two-byte sequences (as
+// Cyrillic is); the byte-by-byte loop reads any other step.
+VELMORA_AVX2 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+    std::uint64_t carry = 0;
+    while (end - p > kStep) {
+        const __m256i x = load(p);
+        const auto high = std::uint64_t(unsigned(_mm256_movemask_epi8(x)));
+        if (high == 0 && carry == 0) {
+            p += kStep;
+            continue;
+        }
+        const auto continuation =
+            std::uint64_t(unsigned(_mm256_movemask_epi8(is(x, bytes(0xC0), bytes(0x80)))));
+        const auto lead = std::uint64_t(unsigned(_mm256_movemask_epi8(inRange(x, 0xC2, 0xDF))));
+        const auto continuationNext = std::uint64_t(
+            unsigned(_mm256_movemask_epi8(is(load(p + 1), bytes(0xC0), bytes(0x80)))));
+        if (twoByteStep(high, continuation, lead, continuationNext, kStep, carry)) {
+            p += kStep;
+            continue;
+        }
+        const unsigned char* const stop = p + kStep;
+        p = validRunEndBytes(p - carry, stop, end);
+        carry = 0;
+        if (p < stop) {
+            return p;
+        }
+    }
+    return validRunEndBytes(p - carry, end, end);
+}
+
+// A hundred and twenty-eight bytes a step, with one test for the step.
+VELMORA_AVX2 bool holdsByteIn(const unsigned char* p, const unsigned char* end, unsigned char low,
+                              unsigned char high) {
+    constexpr std::ptrdiff_t kBytes = 4 * kStep;
+    for (; end - p >= kBytes; p += kBytes) {
+        __m256i found = _mm256_setzero_si256();
+        for (std::ptrdiff_t i = 0; i < kBytes; i += kStep) {
+            found = _mm256_or_si256(found, inRange(load(p + i), low, high));
+        }
+        if (!_mm256_testz_si256(found, found)) {
+            return true;
+        }
+    }
+    return holdsByteInBytes(p, end, low, high);
+}
+
+} // namespace
+
+const Kernel kAvx2{"avx2", substituteSse2, findRuledWord, validRunEnd, fromUtf16Units, holdsByteIn};
+
+} // namespace velmora::kernels
+
+#endif

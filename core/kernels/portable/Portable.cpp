@@ -1,0 +1,135 @@
+// The portable kernel: a character at a time, eight ASCII bytes at once. The
+// other kernels use its loops for what their steps leave: a text's tail, and
+// a text too short for a step.
+#include "core/Utf8.h"
+#include "core/kernels/Kernels.h"
+
+#include <algorithm>
+
+namespace velmora::kernels {
+
+Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
+                         const unsigned char* stop, const unsigned char* end, char* w) {
+    while (p < stop) {
+        const unsigned char b = *p;
+        if (b < 0x80 && end - p >= 8) {
+            fast::copyAsciiRun(p, w);
+        } else if (fast::isKeyCharAt(p, end)) {
+            w = fast::put(w, table.units[fast::kUnitKeyChar + fast::keyIndexAt(p)]);
+            p += 2;
+        } else {
+            *w++ = char(b);
+            ++p;
+        }
+    }
+    return {p, w};
+}
+
+namespace {
+
+// The byte at p, or 0 past the end.
+unsigned char byteAt(const unsigned char* p, const unsigned char* end) {
+    return p < end ? *p : 0;
+}
+
+bool isAsciiCapital(unsigned char b) {
+    return b >= 'A' && b <= 'Z';
+}
+
+// A Cyrillic capital of U+0400..U+042F or U+0460..U+047F (the odd ones of the
+// second range, small letters, are taken too: the search may stop early).
+bool isCyrillicCapital(unsigned char lead, unsigned char second) {
+    return (lead == 0xD0 && second >= 0x80 && second <= 0xAF) ||
+           (lead == 0xD1 && second >= 0xA0 && second <= 0xBF);
+}
+
+} // namespace
+
+const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned char* end) {
+    for (; p < end; ++p) {
+        const unsigned char b0 = *p;
+        const unsigned char b1 = byteAt(p + 1, end);
+        const unsigned char b2 = byteAt(p + 2, end);
+        const unsigned char b3 = byteAt(p + 3, end);
+        const bool capitalAfterAscii =
+            isAsciiCapital(b0) && (isAsciiCapital(b1) || isCyrillicCapital(b1, b2));
+        const bool capitalAfterCyrillic =
+            isCyrillicCapital(b0, b1) && (isAsciiCapital(b2) || isCyrillicCapital(b2, b3));
+        // "и" or "И", then "я" or "Я"; "Б", then "ъ".
+        const bool ia = b0 == 0xD0 && (b1 == 0xB8 || b1 == 0x98) &&
+                        ((b2 == 0xD1 && b3 == 0x8F) || (b2 == 0xD0 && b3 == 0xAF));
+        const bool state = b0 == 0xD0 && b1 == 0x91 && b2 == 0xD1 && b3 == 0x8A;
+        if (capitalAfterAscii || capitalAfterCyrillic || ia || state) {
+            return p;
+        }
+    }
+    return end;
+}
+
+const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
+                                      const unsigned char* end) {
+    while (p < stop) {
+        if (end - p >= 8 && (fast::load8(p) & 0x8080808080808080u) == 0) {
+            p += 8; // eight ASCII bytes at once: most text is mostly ASCII
+        } else if (*p < 0x80) {
+            ++p;
+        } else if (const int length = utf8::sequenceLength(p, end); length > 0) {
+            p += length;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out) {
+    while (p != end) {
+        const char32_t unit = *p++;
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            out = utf8::encode(unit, out);
+        } else if (unit < 0xDC00 && p != end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            out = utf8::encode(0x10000 + ((unit - 0xD800) << 10) + (*p++ - 0xDC00), out);
+        } else {
+            out = utf8::encode(0xFFFD, out);
+        }
+    }
+    return out;
+}
+
+bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned char low,
+                      unsigned char high) {
+    // Blocks without an early exit inside, so that the compiler vectorises
+    // the inner loop.
+    constexpr std::ptrdiff_t kBlock = 1024;
+    const auto span = static_cast<unsigned char>(high - low);
+    while (p < end) {
+        const std::ptrdiff_t n = std::min(end - p, kBlock);
+        unsigned char found = 0;
+        for (std::ptrdiff_t i = 0; i < n; ++i) {
+            found |= static_cast<unsigned char>(static_cast<unsigned char>(p[i] - low) <= span);
+        }
+        if (found != 0) {
+            return true;
+        }
+        p += n;
+    }
+    return false;
+}
+
+namespace {
+
+const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+    return validRunEndBytes(p, end, end);
+}
+
+Progress substitute(const fast::UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                    const unsigned char* end, char* w) {
+    return substituteBytes(table, p, stop, end, w);
+}
+
+} // namespace
+
+const Kernel kPortable{"portable",  substitute,     findRuledWordBytes,
+                       validRunEnd, fromUtf16Units, holdsByteInBytes};
+
+} // namespace velmora::kernels

@@ -1,0 +1,148 @@
+// The SSE2 kernel (every x86-64 processor has SSE2): sixteen bytes a step.
+#include "core/kernels/Kernels.h"
+
+#ifdef VELMORA_KERNELS_X86
+
+#include <emmintrin.h>
+
+namespace velmora::kernels {
+
+namespace {
+
+constexpr std::ptrdiff_t kStep = 16;
+
+__m128i bytes(int b) {
+    return _mm_set1_epi8(char(b));
+}
+
+__m128i load(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+__m128i is(__m128i v, __m128i bits, __m128i value) {
+    return _mm_cmpeq_epi8(_mm_and_si128(v, bits), value);
+}
+
+// Sixteen bytes at p (p[16] readable) without a branch per character: each
+// byte is classified at once as the first byte of a key character, its second
+// byte (which writes nothing), or a byte of its own, and turned into an index
+// of the unit table. A key character that starts in the last byte is taken
+// whole, so p moves on by 16 or 17, and p never starts at a second byte.
+char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
+    const __m128i x = load(p);
+    if (_mm_movemask_epi8(x) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+        p += kStep;
+        return w + kStep;
+    }
+    const __m128i next = load(p + 1);
+    const __m128i continuation = bytes(0x80);
+    const __m128i first =
+        _mm_and_si128(is(x, bytes(0xFE), bytes(0xD0)), is(next, bytes(0xC0), continuation));
+    const __m128i second = _mm_slli_si128(first, 1);
+    // The bits shifted across byte lanes are masked off.
+    const __m128i pair = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(0x40)),
+                                      _mm_and_si128(next, bytes(0x3F)));
+    // kUnitKeyChar + index, kUnitSecondByte and a byte's own value, as the
+    // low and high byte of a 16-bit index.
+    static_assert(fast::kUnitKeyChar == 0x100 && fast::kUnitSecondByte == 0x180);
+    const __m128i own =
+        _mm_or_si128(_mm_andnot_si128(second, x), _mm_and_si128(second, continuation));
+    const __m128i low = _mm_or_si128(_mm_and_si128(first, pair), _mm_andnot_si128(first, own));
+    const __m128i high = _mm_and_si128(_mm_or_si128(first, second), bytes(1));
+    alignas(16) std::uint16_t index[kStep];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
+    _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
+    for (const std::uint16_t i : index) {
+        w = fast::put(w, table.units[i]);
+    }
+    p += kStep + ((_mm_movemask_epi8(first) >> (kStep - 1)) & 1);
+    return w;
+}
+
+} // namespace
+
+Progress substituteSse2(const fast::UnitTable& table, const unsigned char* p,
+                        const unsigned char* stop, const unsigned char* end, char* w) {
+    // The step looks at the byte after its sixteen.
+    while (p < stop && end - p > kStep) {
+        w = step(table, p, w);
+    }
+    return substituteBytes(table, p, stop, end, w);
+}
+
+namespace {
+
+// v in lo..hi, unsigned.
+__m128i inRange(__m128i v, int lo, int hi) {
+    const __m128i shifted = _mm_sub_epi8(v, bytes(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(shifted, bytes(hi - lo)), shifted);
+}
+
+__m128i equals(__m128i v, int b) {
+    return _mm_cmpeq_epi8(v, bytes(b));
+}
+
+// As findRuledWordBytes does it, fourteen places a step.
+const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
+    for (; end - p > kStep; p += kStep - 2) {
+        const __m128i x = load(p);
+        const __m128i y = load(p + 1);
+        const __m128i lead0 = equals(x, 0xD0);
+        const __m128i lead1 = equals(x, 0xD1);
+        const auto mask = [](__m128i v) { return std::uint64_t(unsigned(_mm_movemask_epi8(v))); };
+        const LetterMasks m{
+            mask(inRange(x, 'A', 'Z')),
+            mask(_mm_or_si128(_mm_and_si128(lead0, inRange(y, 0x80, 0xAF)),
+                              _mm_and_si128(lead1, inRange(y, 0xA0, 0xBF)))),
+            mask(_mm_and_si128(lead0, _mm_or_si128(equals(y, 0xB8), equals(y, 0x98)))),
+            mask(_mm_or_si128(_mm_and_si128(lead1, equals(y, 0x8F)),
+                              _mm_and_si128(lead0, equals(y, 0xAF)))),
+            mask(_mm_and_si128(lead0, equals(y, 0x91))),
+            mask(_mm_and_si128(lead1, equals(y, 0x8A))),
+        };
+        if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
+    return findRuledWordBytes(p, end);
+}
+
+// Sixteen bytes a step while the text is ASCII and two-byte sequences (as
+// Cyrillic is); the byte-by-byte loop reads any other step.
+const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+    std::uint64_t carry = 0;
+    while (end - p > kStep) {
+        const __m128i x = load(p);
+        const auto high = std::uint64_t(unsigned(_mm_movemask_epi8(x)));
+        if (high == 0 && carry == 0) {
+            p += kStep;
+            continue;
+        }
+        const auto continuation =
+            std::uint64_t(unsigned(_mm_movemask_epi8(is(x, bytes(0xC0), bytes(0x80)))));
+        const auto lead = std::uint64_t(unsigned(_mm_movemask_epi8(inRange(x, 0xC2, 0xDF))));
+        const auto continuationNext =
+            std::uint64_t(unsigned(_mm_movemask_epi8(is(load(p + 1), bytes(0xC0), bytes(0x80)))));
+        if (twoByteStep(high, continuation, lead, continuationNext, kStep, carry)) {
+            p += kStep;
+            continue;
+        }
+        const unsigned char* const stop = p + kStep;
+        p = validRunEndBytes(p - carry, stop, end);
+        carry = 0;
+        if (p < stop) {
+            return p;
+        }
+    }
+    return validRunEndBytes(p - carry, end, end);
+}
+
+} // namespace
+
+const Kernel kSse2{"sse2",      substituteSse2, findRuledWord,
+                   validRunEnd, fromUtf16Units, holdsByteInBytes};
+
+} // namespace velmora::kernels
+
+#endif
