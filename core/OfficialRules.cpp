@@ -256,6 +256,7 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
     const unsigned char* p = utf8::bytesOf(text);
     const unsigned char* const end = p + text.size();
     std::size_t written = out.size();
+    out.reserve(written + plain.outputSizeHint(text.size()));
     // Block by block, each ending after an ASCII gap, so that the room the
     // output grows by is still in cache when written.
     while (p < end) {
@@ -265,13 +266,17 @@ void Converter::OfficialPlan::convertFast(std::string_view text, std::string& ou
         }
         // The plain converter's bound holds any conversion by images of at
         // most seven bytes, the reach of the last store included; the
-        // capitals have the same lengths.
-        out.resize(written + plain.outputSizeHint(std::size_t(blockEnd - p)));
+        // capitals have the same lengths. The room is kept from block to
+        // block, as in Substitution::applyShort.
+        const std::size_t room = written + plain.outputSizeHint(std::size_t(blockEnd - p));
+        if (out.size() < room) {
+            out.resize(room);
+        }
         char* const start = out.data() + written;
         written += std::size_t(convertBlock(kernel, p, blockEnd, start) - start);
-        out.resize(written);
         p = blockEnd;
     }
+    out.resize(written);
 }
 
 // Most words convert letter by letter, as the plain table's substitution

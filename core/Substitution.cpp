@@ -91,14 +91,19 @@ void Substitution::applyShort(std::string_view text, std::string& out) const {
     while (p < end) {
         const unsigned char* const blockEnd =
             p + std::min<std::size_t>(std::size_t(end - p), kBlock);
-        // A step that starts before the block's end may go past it.
-        out.resize(written + outputBound(std::size_t(blockEnd - p)));
+        // A step that starts before the block's end may go past it. The room
+        // is kept from block to block and cut to size once at the end: each
+        // resize writes zeros over all the room it adds.
+        const std::size_t room = written + outputBound(std::size_t(blockEnd - p));
+        if (out.size() < room) {
+            out.resize(room);
+        }
         char* const start = out.data() + written;
         const kernels::Progress done = kernel.substitute(m_table, p, blockEnd, end, start);
         p = done.read;
         written += std::size_t(done.written - start);
-        out.resize(written);
     }
+    out.resize(written);
 }
 
 void Substitution::applyGeneral(std::string_view text, std::string& out) const {
