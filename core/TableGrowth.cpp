@@ -65,12 +65,15 @@ std::uint64_t bytesOf(const Counts& counts) {
 } // namespace
 
 CharacterGrowth measureGrowth(const TMappingTable& table) {
-    // Row r: what the character U+0400 + r has become so far; peak: the most
+    // Row r: what the character U+0400 + r has become so far, its size in
+    // bytes (bytesOf the row, kept up to date entry by entry), and the most
     // bytes it has been.
     std::vector<Counts> rows(kKeyRangeSize, Counts{});
+    std::array<std::uint64_t, kKeyRangeSize> size{};
     std::array<std::uint64_t, kKeyRangeSize> peak{};
     for (std::size_t r = 0; r < kKeyRangeSize; ++r) {
         rows[r][r] = 1;
+        size[r] = 2;
         peak[r] = 2;
     }
     for (const TMapping& entry : table) {
@@ -80,6 +83,11 @@ CharacterGrowth measureGrowth(const TMappingTable& table) {
             continue; // the table's keys are fixed: this never happens
         }
         const auto value = countsOf(utf8::decodeEscaped(entry.Value));
+        Counts valueCounts{};
+        for (const auto& [column, count] : value) {
+            valueCounts[column] = count;
+        }
+        const std::uint64_t valueBytes = bytesOf(valueCounts);
         const std::size_t first = key[0] - kKeyRangeFirst;
         for (std::size_t r = 0; r < kKeyRangeSize; ++r) {
             Counts& row = rows[r];
@@ -88,6 +96,10 @@ CharacterGrowth measureGrowth(const TMappingTable& table) {
                 // Each occurrence becomes the value.
                 matches = row[first];
                 row[first] = 0;
+                // A saturated size stays so: it is past the limit already.
+                if (size[r] < kSaturated) {
+                    size[r] -= 2 * matches;
+                }
             } else {
                 // Each match takes one of each letter, and the letters of the
                 // whole text meet across characters: any occurrence may be
@@ -102,7 +114,8 @@ CharacterGrowth measureGrowth(const TMappingTable& table) {
             for (const auto& [column, count] : value) {
                 row[column] = add(row[column], multiply(matches, count));
             }
-            peak[r] = std::max(peak[r], bytesOf(row));
+            size[r] = add(size[r], multiply(matches, valueBytes));
+            peak[r] = std::max(peak[r], size[r]);
         }
     }
     CharacterGrowth growth;
