@@ -54,10 +54,12 @@ std::vector<std::pair<std::size_t, std::uint64_t>> countsOf(std::u32string_view 
     return pairs;
 }
 
-std::uint64_t bytesOf(const Counts& counts) {
-    std::uint64_t bytes = counts[kOtherBytes];
-    for (std::size_t column = 0; column < kKeyRangeSize; ++column) {
-        bytes = add(bytes, multiply(counts[column], 2)); // U+0400..U+047F: two bytes each
+// The bytes of a text given as the (column, count) pairs of its counts.
+std::uint64_t bytesOf(const std::vector<std::pair<std::size_t, std::uint64_t>>& pairs) {
+    std::uint64_t bytes = 0;
+    for (const auto& [column, count] : pairs) {
+        // U+0400..U+047F: two bytes each
+        bytes = add(bytes, column == kOtherBytes ? count : multiply(count, 2));
     }
     return bytes;
 }
@@ -65,14 +67,16 @@ std::uint64_t bytesOf(const Counts& counts) {
 } // namespace
 
 CharacterGrowth measureGrowth(const TMappingTable& table) {
-    // Row r: what the character U+0400 + r has become so far, its size in
-    // bytes (bytesOf the row, kept up to date entry by entry), and the most
-    // bytes it has been.
-    std::vector<Counts> rows(kKeyRangeSize, Counts{});
+    // What the character U+0400 + r has become so far: columns[c][r] of each
+    // character c of the key range, and the bytes of everything else in the
+    // last column; its size in bytes, kept up to date entry by entry; and the
+    // most bytes it has been. By columns, so that an entry reads its key's
+    // letters for every character in one sweep.
+    std::vector<std::array<std::uint64_t, kKeyRangeSize>> columns(kKeyRangeSize + 1);
     std::array<std::uint64_t, kKeyRangeSize> size{};
     std::array<std::uint64_t, kKeyRangeSize> peak{};
     for (std::size_t r = 0; r < kKeyRangeSize; ++r) {
-        rows[r][r] = 1;
+        columns[r][r] = 1;
         size[r] = 2;
         peak[r] = 2;
     }
@@ -83,19 +87,14 @@ CharacterGrowth measureGrowth(const TMappingTable& table) {
             continue; // the table's keys are fixed: this never happens
         }
         const auto value = countsOf(utf8::decodeEscaped(entry.Value));
-        Counts valueCounts{};
-        for (const auto& [column, count] : value) {
-            valueCounts[column] = count;
-        }
-        const std::uint64_t valueBytes = bytesOf(valueCounts);
-        const std::size_t first = key[0] - kKeyRangeFirst;
+        const std::uint64_t valueBytes = bytesOf(value);
+        auto& first = columns[key[0] - kKeyRangeFirst];
         for (std::size_t r = 0; r < kKeyRangeSize; ++r) {
-            Counts& row = rows[r];
             std::uint64_t matches = 0;
             if (key.size() == 1) {
                 // Each occurrence becomes the value.
-                matches = row[first];
-                row[first] = 0;
+                matches = first[r];
+                first[r] = 0;
                 // A saturated size stays so: it is past the limit already.
                 if (size[r] < kSaturated) {
                     size[r] -= 2 * matches;
@@ -105,14 +104,14 @@ CharacterGrowth measureGrowth(const TMappingTable& table) {
                 // whole text meet across characters: any occurrence may be
                 // half of one. Keeping the matched letters only adds to the
                 // bound.
-                const std::size_t second = key[1] - kKeyRangeFirst;
-                matches = (add(row[first], row[second]) + 1) / 2;
+                const auto& second = columns[key[1] - kKeyRangeFirst];
+                matches = (add(first[r], second[r]) + 1) / 2;
             }
             if (matches == 0) {
                 continue;
             }
             for (const auto& [column, count] : value) {
-                row[column] = add(row[column], multiply(matches, count));
+                columns[column][r] = add(columns[column][r], multiply(matches, count));
             }
             size[r] = add(size[r], multiply(matches, valueBytes));
             peak[r] = std::max(peak[r], size[r]);
