@@ -269,7 +269,7 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     // to byte, without UTF-8 in between.
     const std::optional<Cp1251Route> route =
         m_encoding == CommandLine::Encoding::Windows1251 && rulesOf(commandLine) == Rules::Table
-            ? Cp1251Route::of(Converter(table, Rules::Table, otherLettersOf(commandLine)))
+            ? Cp1251Route::of(converter.converter())
             : std::nullopt;
     std::string converted;
     const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {

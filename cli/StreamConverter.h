@@ -37,6 +37,8 @@ public:
     std::string_view lineBreak() const { return m_crLf ? "\r\n" : "\n"; }
     // Whether the last line of the text so far is open (see endsInOpenLine).
     bool lastLineOpen() const { return m_lastLineOpen; }
+    // The converter it feeds.
+    const Converter& converter() const { return m_converter; }
     // The most bytes one character of the text can become.
     std::size_t characterGrowth() const { return m_converter.characterGrowth(); }
     // The bytes held back now (for tests and memory checks).

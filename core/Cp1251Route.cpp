@@ -30,14 +30,6 @@ std::optional<Cp1251Route> Cp1251Route::of(const Converter& converter) {
     return route;
 }
 
-bool Cp1251Route::convertAppend(std::string_view bytes, std::string& out) const {
-    const std::size_t written = out.size();
-    out.resize(written + outputBound(bytes.size()));
-    const Written done = convert(bytes, out.data() + written);
-    out.resize(std::size_t(done.end - out.data()));
-    return done.leftLetters;
-}
-
 Cp1251Route::Written Cp1251Route::convert(std::string_view bytes, char* w) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();

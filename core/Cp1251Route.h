@@ -25,16 +25,13 @@ public:
     // longer than seven bytes.
     static std::optional<Cp1251Route> of(const Converter& converter);
 
-    // Appends the conversion of Windows-1251 bytes to out, in Windows-1251.
-    // Returns whether a byte's conversion holds a Cyrillic letter that the
+    // Writes the conversion of Windows-1251 bytes, in Windows-1251, into a
+    // buffer of outputBound(bytes.size()) bytes or more, which the caller can
+    // reuse from piece to piece without clearing it. Gives the end of what it
+    // wrote, and whether a byte's conversion holds a Cyrillic letter that the
     // table leaves as it is (see cyrillic::LeftLetters), so that the caller
     // knows when to look for such letters: Windows-1251 has a few dozen
     // (Ђ, Ѓ, Ё, Є, ...) beside the Bulgarian alphabet.
-    bool convertAppend(std::string_view bytes, std::string& out) const;
-
-    // The same into a buffer of outputBound(bytes.size()) bytes or more,
-    // which the caller can reuse from piece to piece without clearing it:
-    // the end of what it wrote, and whether a letter is left.
     struct Written {
         char* end;
         bool leftLetters;

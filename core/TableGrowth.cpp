@@ -26,84 +26,122 @@ std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
     return a > kSaturated / b ? kSaturated : std::min(a * b, kSaturated);
 }
 
-// A text as counts: how many of each character of the key range (the only
-// ones an entry can replace), and the bytes of everything else.
-constexpr std::size_t kOtherBytes = kKeyRangeSize;
-using Counts = std::array<std::uint64_t, kKeyRangeSize + 1>;
+// The characters that keys hold, the only ones an entry can replace, each
+// at its place among them; every other character counts by its bytes only.
+struct KeyLetters {
+    std::array<int, kKeyRangeSize> place;
+    std::size_t count = 0;
 
-// A value as the (column, count) pairs of its counts.
-std::vector<std::pair<std::size_t, std::uint64_t>> countsOf(std::u32string_view value) {
-    Counts counts{};
+    KeyLetters() { place.fill(-1); }
+    void add(char32_t c) {
+        int& at = place[c - kKeyRangeFirst];
+        if (at < 0) {
+            at = int(count++);
+        }
+    }
+    int placeOf(char32_t c) const { return inKeyRange(c) ? place[c - kKeyRangeFirst] : -1; }
+};
+
+// A value as the (place, count) pairs of its key letters, and its size in
+// bytes.
+struct ValueCounts {
+    std::vector<std::pair<std::size_t, std::uint64_t>> letters;
+    std::uint64_t bytes = 0;
+};
+
+ValueCounts countsOf(std::u32string_view value, const KeyLetters& keyLetters) {
+    std::vector<std::uint64_t> counts(keyLetters.count);
+    ValueCounts result;
     for (const char32_t c : value) {
-        if (inKeyRange(c)) {
-            ++counts[c - kKeyRangeFirst];
-        } else if (utf8::isEscapedByte(c)) {
-            ++counts[kOtherBytes];
+        if (const int place = keyLetters.placeOf(c); place >= 0) {
+            ++counts[std::size_t(place)];
+        }
+        if (utf8::isEscapedByte(c)) {
+            ++result.bytes;
         } else {
             std::string bytes;
             utf8::append(c, bytes);
-            counts[kOtherBytes] += bytes.size();
+            result.bytes += bytes.size();
         }
     }
-    std::vector<std::pair<std::size_t, std::uint64_t>> pairs;
-    for (std::size_t column = 0; column < counts.size(); ++column) {
-        if (counts[column] != 0) {
-            pairs.emplace_back(column, counts[column]);
+    for (std::size_t place = 0; place < counts.size(); ++place) {
+        if (counts[place] != 0) {
+            result.letters.emplace_back(place, counts[place]);
         }
     }
-    return pairs;
-}
-
-std::uint64_t bytesOf(const Counts& counts) {
-    std::uint64_t bytes = counts[kOtherBytes];
-    for (std::size_t column = 0; column < kKeyRangeSize; ++column) {
-        bytes = add(bytes, multiply(counts[column], 2)); // U+0400..U+047F: two bytes each
-    }
-    return bytes;
+    return result;
 }
 
 } // namespace
 
 CharacterGrowth measureGrowth(const TMappingTable& table) {
-    // Row r: what the character U+0400 + r has become so far; peak: the most
-    // bytes it has been.
-    std::vector<Counts> rows(kKeyRangeSize, Counts{});
-    std::array<std::uint64_t, kKeyRangeSize> peak{};
-    for (std::size_t r = 0; r < kKeyRangeSize; ++r) {
-        rows[r][r] = 1;
-        peak[r] = 2;
-    }
+    std::vector<std::u32string> keys;
+    KeyLetters keyLetters;
     for (const TMapping& entry : table) {
-        const std::u32string key = utf8::decodeEscaped(entry.Key);
+        std::u32string key = utf8::decodeEscaped(entry.Key);
         if (key.empty() || key.size() > 2 ||
             !std::all_of(key.begin(), key.end(), [](char32_t c) { return inKeyRange(c); })) {
-            continue; // the table's keys are fixed: this never happens
+            key.clear(); // the table's keys are fixed: this never happens
         }
-        const auto value = countsOf(utf8::decodeEscaped(entry.Value));
-        const std::size_t first = key[0] - kKeyRangeFirst;
-        for (std::size_t r = 0; r < kKeyRangeSize; ++r) {
-            Counts& row = rows[r];
+        for (const char32_t c : key) {
+            keyLetters.add(c);
+        }
+        keys.push_back(std::move(key));
+    }
+    // Only a key letter can become more than itself. What key letter r has
+    // become so far: counts[c * n + r] of each key letter c, its size in
+    // bytes (kept up to date entry by entry) and the most bytes it has been.
+    // By columns, so that an entry reads its key's letters for every key
+    // letter in one sweep.
+    const std::size_t n = keyLetters.count;
+    std::vector<std::uint64_t> counts(n * n);
+    std::vector<std::uint64_t> size(n, 2);
+    std::vector<std::uint64_t> letterPeak(n, 2);
+    for (std::size_t r = 0; r < n; ++r) {
+        counts[r * n + r] = 1;
+    }
+    for (std::size_t e = 0; e < table.size(); ++e) {
+        const std::u32string& key = keys[e];
+        if (key.empty()) {
+            continue;
+        }
+        const ValueCounts value = countsOf(utf8::decodeEscaped(table[e].Value), keyLetters);
+        std::uint64_t* const first = &counts[std::size_t(keyLetters.placeOf(key[0])) * n];
+        for (std::size_t r = 0; r < n; ++r) {
             std::uint64_t matches = 0;
             if (key.size() == 1) {
                 // Each occurrence becomes the value.
-                matches = row[first];
-                row[first] = 0;
+                matches = first[r];
+                first[r] = 0;
+                // A saturated size stays so: it is past the limit already.
+                if (size[r] < kSaturated) {
+                    size[r] -= 2 * matches;
+                }
             } else {
                 // Each match takes one of each letter, and the letters of the
                 // whole text meet across characters: any occurrence may be
                 // half of one. Keeping the matched letters only adds to the
                 // bound.
-                const std::size_t second = key[1] - kKeyRangeFirst;
-                matches = (add(row[first], row[second]) + 1) / 2;
+                const std::uint64_t* const second =
+                    &counts[std::size_t(keyLetters.placeOf(key[1])) * n];
+                matches = (add(first[r], second[r]) + 1) / 2;
             }
             if (matches == 0) {
                 continue;
             }
-            for (const auto& [column, count] : value) {
-                row[column] = add(row[column], multiply(matches, count));
+            for (const auto& [place, count] : value.letters) {
+                std::uint64_t& cell = counts[place * n + r];
+                cell = add(cell, multiply(matches, count));
             }
-            peak[r] = std::max(peak[r], bytesOf(row));
+            size[r] = add(size[r], multiply(matches, value.bytes));
+            letterPeak[r] = std::max(letterPeak[r], size[r]);
         }
+    }
+    // Every character of the key range, by its code: the others stay 2 bytes.
+    std::array<std::uint64_t, kKeyRangeSize> peak;
+    for (std::size_t c = 0; c < kKeyRangeSize; ++c) {
+        const int place = keyLetters.place[c];
+        peak[c] = place < 0 ? 2 : letterPeak[std::size_t(place)];
     }
     CharacterGrowth growth;
     const auto largest = std::max_element(peak.begin(), peak.end());

@@ -28,6 +28,15 @@ std::string everyByteAndWords() {
     return text;
 }
 
+// The route's conversion appended to out; whether a letter is left.
+bool appendByRoute(const Cp1251Route& route, const std::string& bytes, std::string& out) {
+    const std::size_t written = out.size();
+    out.resize(written + route.outputBound(bytes.size()));
+    const Cp1251Route::Written done = route.convert(bytes, out.data() + written);
+    out.resize(std::size_t(done.end - out.data()));
+    return done.leftLetters;
+}
+
 // What the route stands for: decoding into UTF-8, converting, encoding back.
 std::string throughUtf8(const Converter& converter, const std::string& bytes) {
     return velmora::utf8ToCp1251(converter.convert(velmora::cp1251ToUtf8(bytes))).value();
@@ -51,7 +60,7 @@ TEST(Cp1251Route, ConvertsAsDecodingConvertingAndEncodingWould) {
         ASSERT_TRUE(route.has_value());
         std::string out = "kept";
         // Every byte once: the letters of other alphabets among them.
-        EXPECT_TRUE(route->convertAppend(text, out));
+        EXPECT_TRUE(appendByRoute(*route, text, out));
         EXPECT_EQ(out, "kept" + throughUtf8(converter, text));
     }
 }
@@ -66,10 +75,10 @@ TEST(Cp1251Route, SaysWhenLettersOfOtherAlphabetsAreThere) {
         velmora::utf8ToCp1251("„Щъркел“ — 12 € «Юлия» № 3\r\n").value_or("");
     ASSERT_FALSE(bulgarian.empty());
     std::string out;
-    EXPECT_FALSE(route->convertAppend(bulgarian, out));
+    EXPECT_FALSE(appendByRoute(*route, bulgarian, out));
     for (const char* other : {"Ђ", "ў", "Ё", "ї", "Ќ", "џ"}) {
         SCOPED_TRACE(other);
-        EXPECT_TRUE(route->convertAppend(bulgarian + velmora::utf8ToCp1251(other).value(), out));
+        EXPECT_TRUE(appendByRoute(*route, bulgarian + velmora::utf8ToCp1251(other).value(), out));
     }
     // Under ISO 9 they become Latin letters, and then no route is taken
     // where Windows-1251 lacks them.
