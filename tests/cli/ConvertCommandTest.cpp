@@ -226,6 +226,12 @@ TEST_F(ConvertCommandTest, SaysWhichCyrillicLettersItLeft) {
              "; the table has no value for them, --all-cyrillic writes them in Latin letters by "
              "ISO 9\n"},
         {"--all-cyrillic", {"--all-cyrillic"}, other, 0, "Solzhenitsyn,\nËlka, Kiïv, ëzh\n", ""},
+        {"--all-cyrillic beyond U+047F",
+         {"--all-cyrillic"},
+         "Қазақстан, Үкімет\n",
+         0,
+         "Ķazaķstan, Ùkìmet\n",
+         ""},
         {"letters ISO 9 has no row for",
          {"--all-cyrillic", "--official"},
          "ѪЗЪ ѭ\n",
