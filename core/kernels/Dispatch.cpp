@@ -20,22 +20,8 @@ std::vector<const Kernel*> built() {
 }
 
 bool runs(const Kernel& kernel) {
-#ifdef VELMORA_KERNELS_X86
-    // The processor and the system both (the check covers the registers'
-    // state being saved).
-    __builtin_cpu_init();
-    if (&kernel == &kAvx2) {
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
-               __builtin_cpu_supports("popcnt");
-    }
-    if (&kernel == &kAvx512) {
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    }
-#endif
-    (void)kernel;
-    return true; // the portable loop, and SSE2 on every x86-64
+    static const IsaSet available = processorIsas();
+    return runsWith(kernel, available);
 }
 
 const Kernel* named(std::string_view name) {
@@ -70,6 +56,34 @@ const Kernel& active() {
         g_active.store(kernel, std::memory_order_release);
     }
     return *kernel;
+}
+
+IsaSet processorIsas() {
+    IsaSet available = 0;
+#ifdef VELMORA_KERNELS_X86
+    // The processor and the system both (the check covers the registers'
+    // state being saved). __builtin_cpu_supports takes only a literal name.
+    __builtin_cpu_init();
+    const struct {
+        bool supported;
+        Isa isa;
+    } checks[] = {
+        {__builtin_cpu_supports("popcnt") != 0, kIsaPopcnt},
+        {__builtin_cpu_supports("bmi") != 0, kIsaBmi1},
+        {__builtin_cpu_supports("bmi2") != 0, kIsaBmi2},
+        {__builtin_cpu_supports("avx2") != 0, kIsaAvx2},
+        {__builtin_cpu_supports("avx512f") != 0, kIsaAvx512f},
+        {__builtin_cpu_supports("avx512bw") != 0, kIsaAvx512bw},
+        {__builtin_cpu_supports("avx512vbmi") != 0, kIsaAvx512vbmi},
+        {__builtin_cpu_supports("avx512vbmi2") != 0, kIsaAvx512vbmi2},
+    };
+    for (const auto& check : checks) {
+        if (check.supported) {
+            available |= check.isa;
+        }
+    }
+#endif
+    return available;
 }
 
 std::vector<const Kernel*> supported() {

@@ -56,8 +56,59 @@ using FromUtf16Fn = char* (*)(const char16_t* p, const char16_t* end, char* out)
 constexpr std::size_t kOutputReach = 64;
 constexpr std::size_t kWidestStep = 64;
 
+// The instruction sets beyond x86-64's baseline (which has SSE2) that a
+// kernel may be compiled for, one bit each.
+enum Isa : unsigned {
+    kIsaPopcnt = 1u << 0,
+    kIsaBmi1 = 1u << 1,
+    kIsaBmi2 = 1u << 2,
+    kIsaAvx2 = 1u << 3,
+    kIsaAvx512f = 1u << 4,
+    kIsaAvx512bw = 1u << 5,
+    kIsaAvx512vbmi = 1u << 6,
+    kIsaAvx512vbmi2 = 1u << 7,
+};
+using IsaSet = unsigned;
+
+// The set that a target attribute's list names ("avx2,bmi,bmi2,popcnt"): a
+// kernel states its sets once, in that list, and both the compiler and the
+// dispatcher read it. A name not known here does not compile.
+consteval IsaSet isaSetOf(std::string_view targets) {
+    constexpr struct {
+        std::string_view name;
+        Isa isa;
+    } kNames[] = {{"popcnt", kIsaPopcnt},
+                  {"bmi", kIsaBmi1},
+                  {"bmi2", kIsaBmi2},
+                  {"avx2", kIsaAvx2},
+                  {"avx512f", kIsaAvx512f},
+                  {"avx512bw", kIsaAvx512bw},
+                  {"avx512vbmi", kIsaAvx512vbmi},
+                  {"avx512vbmi2", kIsaAvx512vbmi2}};
+    IsaSet set = 0;
+    while (!targets.empty()) {
+        const std::size_t comma = targets.find(',');
+        const std::string_view name = targets.substr(0, comma);
+        bool known = false;
+        for (const auto& entry : kNames) {
+            if (entry.name == name) {
+                set |= entry.isa;
+                known = true;
+            }
+        }
+        if (!known) {
+            throw "an instruction set the dispatcher does not check";
+        }
+        targets = comma == std::string_view::npos ? std::string_view() : targets.substr(comma + 1);
+    }
+    return set;
+}
+
 struct Kernel {
     std::string_view name;
+    // What the processor must have for the kernel to run: exactly what its
+    // functions are compiled for.
+    IsaSet needs;
     SubstituteFn substitute;
     FindRuledWordFn findRuledWord;
     ValidRunEndFn validRunEnd;
@@ -70,6 +121,15 @@ const Kernel& active();
 
 // Every kernel this processor can run, the portable loop first.
 std::vector<const Kernel*> supported();
+
+// The instruction sets of isaSetOf's list that this processor and system
+// support.
+IsaSet processorIsas();
+
+// Whether a kernel runs where the instruction sets `available` are.
+constexpr bool runsWith(const Kernel& kernel, IsaSet available) {
+    return (kernel.needs & ~available) == 0;
+}
 
 // Test hook: makes the kernel of that name the active one, when the processor
 // supports it. Returns whether it did.

@@ -10,7 +10,10 @@
 
 #include <immintrin.h>
 
-#define VELMORA_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+// What this file is compiled for, and so what the dispatcher asks of the
+// processor (Kernel::needs).
+#define VELMORA_AVX2_TARGETS "avx2,bmi,bmi2,popcnt"
+#define VELMORA_AVX2 __attribute__((target(VELMORA_AVX2_TARGETS)))
 
 namespace velmora::kernels {
 
@@ -115,7 +118,10 @@ VELMORA_AVX2 bool holdsByteIn(const unsigned char* p, const unsigned char* end, 
 
 } // namespace
 
-const Kernel kAvx2{"avx2", substituteSse2, findRuledWord, validRunEnd, fromUtf16Units, holdsByteIn};
+const Kernel kAvx2{"avx2",         isaSetOf(VELMORA_AVX2_TARGETS),
+                   substituteSse2, findRuledWord,
+                   validRunEnd,    fromUtf16Units,
+                   holdsByteIn};
 
 } // namespace velmora::kernels
 

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <immintrin.h>
 
-#define VELMORA_AVX512                                                                             \
-    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+// What this file is compiled for, and so what the dispatcher asks of the
+// processor (Kernel::needs).
+#define VELMORA_AVX512_TARGETS "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
+#define VELMORA_AVX512 __attribute__((target(VELMORA_AVX512_TARGETS)))
 
 namespace velmora::kernels {
 
@@ -263,7 +265,9 @@ VELMORA_AVX512 bool holdsByteIn(const unsigned char* p, const unsigned char* end
 
 } // namespace
 
-const Kernel kAvx512{"avx512", substitute, findRuledWord, validRunEnd, fromUtf16, holdsByteIn};
+const Kernel kAvx512{
+    "avx512",   isaSetOf(VELMORA_AVX512_TARGETS), substitute, findRuledWord, validRunEnd, fromUtf16,
+    holdsByteIn};
 
 } // namespace velmora::kernels
 

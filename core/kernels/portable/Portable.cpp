@@ -129,7 +129,7 @@ Progress substitute(const fast::UnitTable& table, const unsigned char* p, const 
 
 } // namespace
 
-const Kernel kPortable{"portable",  substitute,     findRuledWordBytes,
-                       validRunEnd, fromUtf16Units, holdsByteInBytes};
+const Kernel kPortable{
+    "portable", 0, substitute, findRuledWordBytes, validRunEnd, fromUtf16Units, holdsByteInBytes};
 
 } // namespace velmora::kernels

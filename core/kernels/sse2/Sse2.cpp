@@ -140,8 +140,8 @@ const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* en
 
 } // namespace
 
-const Kernel kSse2{"sse2",      substituteSse2, findRuledWord,
-                   validRunEnd, fromUtf16Units, holdsByteInBytes};
+const Kernel kSse2{"sse2",          0, substituteSse2, findRuledWord, validRunEnd, fromUtf16Units,
+                   holdsByteInBytes};
 
 } // namespace velmora::kernels
 
