@@ -1,5 +1,6 @@
 #include "core/TableGrowth.h"
 
+#include "core/CyrillicLetters.h"
 #include "core/Substitution.h"
 #include "core/Utf8.h"
 
@@ -42,6 +43,15 @@ struct KeyLetters {
     int placeOf(char32_t c) const { return inKeyRange(c) ? place[c - kKeyRangeFirst] : -1; }
 };
 
+// The bytes of a code point, or of a byte that is not UTF-8 (escaped).
+std::uint64_t lengthOf(char32_t c) {
+    if (utf8::isEscapedByte(c)) {
+        return 1;
+    }
+    char bytes[4];
+    return std::uint64_t(utf8::encode(c, bytes) - bytes);
+}
+
 // A value as the (place, count) pairs of its key letters, and its size in
 // bytes.
 struct ValueCounts {
@@ -56,13 +66,7 @@ ValueCounts countsOf(std::u32string_view value, const KeyLetters& keyLetters) {
         if (const int place = keyLetters.placeOf(c); place >= 0) {
             ++counts[std::size_t(place)];
         }
-        if (utf8::isEscapedByte(c)) {
-            ++result.bytes;
-        } else {
-            std::string bytes;
-            utf8::append(c, bytes);
-            result.bytes += bytes.size();
-        }
+        result.bytes += lengthOf(c);
     }
     for (std::size_t place = 0; place < counts.size(); ++place) {
         if (counts[place] != 0) {
@@ -137,21 +141,43 @@ CharacterGrowth measureGrowth(const TMappingTable& table) {
             letterPeak[r] = std::max(letterPeak[r], size[r]);
         }
     }
-    // Every character of the key range, by its code: the others stay 2 bytes.
-    std::array<std::uint64_t, kKeyRangeSize> peak;
-    for (std::size_t c = 0; c < kKeyRangeSize; ++c) {
-        const int place = keyLetters.place[c];
-        peak[c] = place < 0 ? 2 : letterPeak[std::size_t(place)];
-    }
+    // Every character of the key range, by its code, as the engine reads it
+    // before the table (ѝ is и, ѐ is е and a grave): each key letter in that
+    // reading grows as measured, the rest stays as many bytes as it is. The
+    // letter blamed for a character is the key letter in it that grows most.
     CharacterGrowth growth;
-    const auto largest = std::max_element(peak.begin(), peak.end());
-    growth.bytes = *largest;
-    const char32_t character = kKeyRangeFirst + char32_t(largest - peak.begin());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::u32string key = utf8::decodeEscaped(table[i].Key);
-        if (key.size() == 1 && key[0] == character) {
-            growth.entry = i;
-            break;
+    growth.bytes = 0;
+    bool growthIsKey = false;
+    for (std::size_t c = 0; c < kKeyRangeSize; ++c) {
+        const char32_t character = kKeyRangeFirst + char32_t(c);
+        const std::u32string_view taken = cyrillic::takenAs(character, false);
+        const std::u32string_view read = taken.empty() ? std::u32string_view(&character, 1) : taken;
+        std::uint64_t bytes = 0;
+        char32_t blamed = character;
+        std::uint64_t blamedPeak = 0;
+        for (const char32_t r : read) {
+            const int place = keyLetters.placeOf(r);
+            const std::uint64_t rBytes = place < 0 ? lengthOf(r) : letterPeak[std::size_t(place)];
+            bytes = add(bytes, rBytes);
+            if (place >= 0 && rBytes > blamedPeak) {
+                blamed = r;
+                blamedPeak = rBytes;
+            }
+        }
+        // On a tie (saturated chains) a key letter is named before a letter
+        // read as one.
+        const bool isKey = keyLetters.placeOf(character) >= 0;
+        if (bytes > growth.bytes || (bytes == growth.bytes && isKey && !growthIsKey)) {
+            growthIsKey = isKey;
+            growth.bytes = bytes;
+            growth.character = character;
+            growth.entry = 0;
+            for (std::size_t i = 0; i < table.size(); ++i) {
+                if (keys[i].size() == 1 && keys[i][0] == blamed) {
+                    growth.entry = i;
+                    break;
+                }
+            }
         }
     }
     return growth;
@@ -159,13 +185,16 @@ CharacterGrowth measureGrowth(const TMappingTable& table) {
 
 namespace {
 
-std::string growthText(const std::string& key, const std::string& name, std::size_t bytes) {
+std::string growthText(const std::string& key, const std::string& name, char32_t character,
+                       std::size_t bytes) {
     const std::string amount = bytes >= CharacterGrowth::kSaturated
                                    ? "повече от " + std::to_string(CharacterGrowth::kSaturated)
                                    : std::to_string(bytes);
+    std::string letter;
+    utf8::append(character, letter);
     return "Стойността на „" + key + "“ (" + name +
            ") расте твърде много: със стойностите, които я преобразуват след това, една буква „" +
-           key + "“ става до " + amount + " байта текст, а най-много са " +
+           letter + "“ става до " + amount + " байта текст, а най-много са " +
            std::to_string(kMaxCharacterGrowth) +
            ". Поправете стойностите, които се удължават една друга. Нищо не е конвертирано.";
 }
@@ -173,8 +202,8 @@ std::string growthText(const std::string& key, const std::string& name, std::siz
 } // namespace
 
 TableGrowthError::TableGrowthError(const TMappingTable& table, CharacterGrowth growth)
-    : std::runtime_error(
-          growthText(table[growth.entry].Key, table[growth.entry].Name, growth.bytes)),
+    : std::runtime_error(growthText(table[growth.entry].Key, table[growth.entry].Name,
+                                    growth.character, growth.bytes)),
       m_entryName(table[growth.entry].Name), m_key(table[growth.entry].Key), m_bytes(growth.bytes) {
 }
 

@@ -26,7 +26,11 @@ struct CharacterGrowth {
     // step (the largest over all characters), at least 2; saturates at
     // kSaturated.
     std::size_t bytes = 0;
-    // The entry whose key is the character that can become the most.
+    // The character that can become the most, as the text holds it: a key
+    // letter, or ѐ, which is read as е and a grave.
+    char32_t character = 0;
+    // The entry whose value makes it grow: the one whose key is that
+    // character or the letter it is read as.
     std::size_t entry = 0;
 
     static constexpr std::size_t kSaturated = std::size_t{1} << 50;

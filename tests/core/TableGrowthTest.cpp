@@ -54,12 +54,15 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"built-in values: щ -> sht", {}, 3, "Edit26Caps"},
-    {"a letter kept as it is", {{"Щ", "Щ"}, {"щ", "щ"}}, 2, "Edit1Caps"},
+    // Ѐ is read as Е and a grave before the table: four bytes at that step.
+    {"built-in values: Ѐ -> E and a grave", {}, 4, "Edit6Caps"},
+    {"ѐ grows with е", {{"е", std::string(100, 'x')}}, 102, "Edit6Small"},
+    {"ѝ grows as и does", {{"и", std::string(100, 'x')}}, 100, "Edit9Small"},
     {"one long value", {{"Ж", std::string(2047, 'x')}}, 2047, "Edit7Caps"},
-    {"every value 2047 bytes", everyValue(std::string(2047, 'x')), 2047, "Edit1Caps"},
+    // Ѐ, as Е and a grave, is the largest then.
+    {"every value 2047 bytes", everyValue(std::string(2047, 'x')), 2049, "Edit6Caps"},
     // The longest value a Windows-1251 profile holds in UTF-8.
-    {"every value 2047 three-byte characters", everyValue(repeated("…", 2047)), 6141, "Edit1Caps"},
+    {"every value 2047 three-byte characters", everyValue(repeated("…", 2047)), 6143, "Edit6Caps"},
     {"a value in letters that the table converts later",
      {{"А", repeated("Щ", 1023)}},
      3069,
@@ -93,7 +96,7 @@ TEST(TableGrowth, BoundsWhatOneCharacterBecomes) {
 // The bound holds for the literal algorithm: a text of letters never becomes
 // more than bytes per letter, also where a combination meets across letters.
 TEST(TableGrowth, HoldsForTheLiteralAlgorithm) {
-    const std::string text = "АБВДжДДжжЖЩщ Джоб";
+    const std::string text = "АБВДжДДжжЖЩщ Джоб ѐЀѝ";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
@@ -101,9 +104,26 @@ TEST(TableGrowth, HoldsForTheLiteralAlgorithm) {
         if (growth.bytes > kMaxCharacterGrowth) {
             continue; // the reference would take too long
         }
-        const std::size_t characters = 17;
+        const std::size_t characters = 21;
         EXPECT_LE(velmora::reference::convertEscaped(text, table).size(),
                   characters * growth.bytes);
+    }
+}
+
+// ѐ is е and a grave: with е's value at the limit, ѐ passes it by the
+// grave's two bytes.
+TEST(TableGrowth, CountsEWithGraveAsEAndItsMark) {
+    const std::string atLimit(kMaxCharacterGrowth, 'x');
+    EXPECT_NO_THROW(Converter(tableWith({{"е", atLimit.substr(2)}})));
+    try {
+        Converter converter(tableWith({{"е", atLimit}}));
+        ADD_FAILURE() << "accepted";
+    } catch (const TableGrowthError& error) {
+        EXPECT_EQ(error.entryName(), "Edit6Small");
+        EXPECT_EQ(error.bytes(), kMaxCharacterGrowth + 2);
+        const std::string text = error.what();
+        EXPECT_NE(text.find("„е“ (Edit6Small)"), std::string::npos) << text;
+        EXPECT_NE(text.find("буква „ѐ“ става до 16386 байта"), std::string::npos) << text;
     }
 }
 
