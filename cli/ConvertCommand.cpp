@@ -267,10 +267,9 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     m_chunkSize = std::min(m_chunkSize, std::max(kMinChunkSize, kChunkOutputSize / growthPerByte));
     // Windows-1251 in and out, by a table that allows it: straight from byte
     // to byte, without UTF-8 in between.
-    const std::optional<Cp1251Route> route =
-        m_encoding == CommandLine::Encoding::Windows1251 && rulesOf(commandLine) == Rules::Table
-            ? Cp1251Route::of(converter.converter())
-            : std::nullopt;
+    const std::optional<Cp1251Route> route = m_encoding == CommandLine::Encoding::Windows1251
+                                                 ? Cp1251Route::of(converter.converter())
+                                                 : std::nullopt;
     std::string converted;
     const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
         converted.clear();

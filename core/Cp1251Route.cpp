@@ -9,7 +9,7 @@
 namespace velmora {
 
 std::optional<Cp1251Route> Cp1251Route::of(const Converter& converter) {
-    if (!converter.convertsPerCharacter()) {
+    if (!converter.convertsPerCharacter() || converter.rules() != Rules::Table) {
         return std::nullopt;
     }
     Cp1251Route route;

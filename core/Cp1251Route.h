@@ -19,10 +19,10 @@ namespace velmora {
 
 class Cp1251Route {
 public:
-    // The route of a converter that follows the table alone (Rules::Table),
-    // or nullopt when the converter looks at more than one character at a
-    // time, or some character's conversion has no Windows-1251 form or is
-    // longer than seven bytes.
+    // The route of a converter, or nullopt when the converter looks at more
+    // than one character at a time (a letter combination in effect, or the
+    // official rules, which read whole words), or some character's
+    // conversion has no Windows-1251 form or is longer than seven bytes.
     static std::optional<Cp1251Route> of(const Converter& converter);
 
     // Writes the conversion of Windows-1251 bytes, in Windows-1251, into a

@@ -137,8 +137,10 @@ public:
     std::size_t safePrefix(std::string_view text) const;
 
     // Whether the table converts each character by itself, whatever its
-    // neighbours (no letter combination can take effect).
+    // neighbours (no letter combination can take effect). The official rules
+    // look at whole words even then.
     bool convertsPerCharacter() const;
+    Rules rules() const { return m_official ? Rules::Official : Rules::Table; }
 
     // The most bytes that one character of the text can become (see
     // measureGrowth), so that a caller can size its pieces of text.

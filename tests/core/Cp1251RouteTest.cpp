@@ -88,17 +88,21 @@ TEST(Cp1251Route, SaysWhenLettersOfOtherAlphabetsAreThere) {
 }
 
 TEST(Cp1251Route, NoneWhereBytesCannotStandForCharacters) {
+    using velmora::Rules;
     const struct {
         const char* name;
         Edits edits;
+        Rules rules = Rules::Table;
     } cases[] = {
         {"a value Windows-1251 lacks", {{"ш", "š"}}},
         {"a combination in effect", selfMapped({"Д", "ж"})},
         {"an image longer than seven bytes", {{"щ", "shtshtsht"}}},
+        // A letter's conversion depends on its word (София -> Sofia).
+        {"the official rules", {}, Rules::Official},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(Cp1251Route::of(Converter(tableWith(c.edits))).has_value());
+        EXPECT_FALSE(Cp1251Route::of(Converter(tableWith(c.edits), c.rules)).has_value());
     }
 }
 
