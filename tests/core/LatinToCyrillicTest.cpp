@@ -66,10 +66,13 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
     }
 }
 
+// A chat digit has no case: beside a single capital the word is in capitals
+// ("4E" ЧЕ as "CHE").
 TEST(LatinToCyrillicTest, KeepsTheCasePattern) {
     const Case cases[] = {
         {"zhaba", "жаба"},  {"Zhaba", "Жаба"}, {"ZHABA", "ЖАБА"}, {"ZhABA", "ЖАБА"},
         {"4OVEK", "ЧОВЕК"}, {"Shte", "Ще"},    {"NE", "НЕ"},      {"A", "А"},
+        {"6TE", "ЩЕ"},      {"4E", "ЧЕ"},      {"4e", "че"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -93,6 +96,28 @@ TEST(LatinToCyrillicTest, WhatStaysLatin) {
         {"OK, Facebook", "OK, Facebook"},
         {"ok", "ок"},
         {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+// Chat writes ч as 4 and ш as 6 inside words; a number is never a word.
+TEST(LatinToCyrillicTest, NumbersStayNumbers) {
+    const Case cases[] = {
+        {"Shte doyda v 4 chasa.", "Ще дойда в 4 часа."},
+        {"Struva 46 leva, 4.60 lv.", "Струва 46 лева, 4.60 лв."},
+        {"tel. 0888 644 466, +359 2 444 66 64", "тел. 0888 644 466, +359 2 444 66 64"},
+        {"24/7, 100%, 1.4, 6:46 ch., 14.06.2024 g.", "24/7, 100%, 1.4, 6:46 ч., 14.06.2024 г."},
+        {"4-ti, 6-ti, 4`6", "4-ти, 6-ти, 4`6"},
+        // Chat digits in words, listed or not: between letters, before a
+        // vowel at the start, after one at the end.
+        {"4ovek, 6te", "човек, ще"},
+        {"Sa6o, Pen4ev, Sa6ko, 4avdar, postele6", "Сашо, Пенчев, Сашко, чавдар, постелеш"},
+        // Where chat writes no letter, a word with digits is a name or a
+        // measure.
+        {"mp4, MP4, A4, 4K, 4x4, 6pm, x64", "mp4, MP4, A4, 4K, 4x4, 6pm, x64"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
