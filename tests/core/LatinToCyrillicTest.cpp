@@ -2,6 +2,7 @@
 
 #include "core/MappingTable.h"
 #include "core/WordData.h"
+#include "tests/core/TableEdits.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -30,6 +31,8 @@ std::shared_ptr<const WordData> smallList() {
         {"\xF7\xEE\xE2\xE5\xEA", 2},         // човек
         {"\xEE\xEA", 2},                     // ок
         {"\xED\xE5", 12},                    // не
+        {"\xE1\xE0\xE4\xE5\xEC", 5},         // бадем
+        {"\xE1\xFA\xE4\xE5\xEC", 6},         // бъдем
     };
     std::string reason;
     auto words = WordData::parse(
@@ -144,6 +147,30 @@ TEST(LatinToCyrillicTest, AProfileAddsItsReadings) {
     EXPECT_EQ(convert("žaba Žaba ŽABA", readings), "жаба Жаба ЖАБА");
     // Without the profile, "ž" is a letter of another language.
     EXPECT_EQ(convert("žaba"), "žaba");
+}
+
+// What the window and velmora-convert read: a table's own readings make
+// "a" nearly as likely ъ as а (бъдем, used a little more, wins over бадем);
+// the default table adds them only when it comes from a profile, as -p.
+TEST(LatinToCyrillicTest, TheReadingsOfATable) {
+    const TMappingTable typed = testing::tableWith({{"ж", "zz"}});
+    const TMappingTable defaults;
+    const struct {
+        const char* name;
+        const TMappingTable& table;
+        bool fromProfile;
+        std::string_view expected;
+    } cases[] = {
+        {"the default table", defaults, false, "бадем ззаба"},
+        {"the default table from a profile", defaults, true, "бъдем ззаба"},
+        {"a value typed", typed, false, "бъдем жаба"},
+        {"a profile's value", typed, true, "бъдем жаба"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convert("badem zzaba", LatinReadings::forTable(c.table, c.fromProfile)),
+                  c.expected);
+    }
 }
 
 // Whatever the pieces a text arrives in, the result is that of the whole.
