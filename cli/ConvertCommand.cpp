@@ -315,9 +315,8 @@ bool ConvertCommand::convertToCyrillic(const CommandLine& commandLine, const TMa
         report(std::string(name.begin(), name.end()), reason);
         return false;
     }
-    // The built-in readings cover the default table; a profile adds its own.
     LatinToCyrillic converter(std::move(words),
-                              commandLine.profile ? LatinReadings(table) : LatinReadings());
+                              LatinReadings::forTable(table, commandLine.profile.has_value()));
     // Cyrillic letters are what this direction writes: none is noted.
     std::string converted;
     const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {

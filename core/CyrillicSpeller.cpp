@@ -27,21 +27,35 @@ bool isAsciiUpper(char c) {
 bool isAsciiLower(char c) {
     return c >= 'a' && c <= 'z';
 }
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+// A letter of a word: an ASCII letter or a character that a profile writes
+// ("š"; only those are in a word beside ASCII).
+bool isLetter(char c) {
+    return isAsciiUpper(c) || isAsciiLower(c) || static_cast<unsigned char>(c) >= 0x80;
+}
 
-// Two letters or more, all capitals ("ZHABA", "4ESTIT", "OK").
+// Capitals and no small letter, with a digit or a second capital: "ZHABA",
+// "4ESTIT", "OK", and "4E" (ЧЕ) as much as "CHE".
 bool allCapitals(std::string_view word) {
-    int letters = 0;
+    int capitals = 0;
+    int digits = 0;
     for (const char c : word) {
         if (isAsciiLower(c)) {
             return false;
         }
-        letters += isAsciiUpper(c);
+        capitals += isAsciiUpper(c);
+        digits += isAsciiDigit(c);
     }
-    return letters >= 2;
+    return capitals >= 1 && capitals + digits >= 2;
 }
 
+bool isVowel(char c) {
+    return std::string_view("aeiouy").find(c) != std::string_view::npos;
+}
 bool isConsonant(char c) {
-    return isAsciiLower(c) && std::string_view("aeiouy").find(c) == std::string_view::npos;
+    return isAsciiLower(c) && !isVowel(c);
 }
 
 // Windows-1251 а..я (0xE0..0xFF) as UTF-8: U+0430..U+044F, capitals
@@ -76,7 +90,9 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out) {
 }
 
 void CyrillicSpeller::spellUncached(std::string_view word, std::string& out) {
-    if (word.empty() || word.size() > kMaxWordLength) {
+    // Numbers stay numbers ("в 4 часа", "0888 644 466"): a chat digit is a
+    // letter only in a word that has letters ("4ovek", "6te").
+    if (word.size() > kMaxWordLength || std::none_of(word.begin(), word.end(), isLetter)) {
         out += word;
         return;
     }
@@ -103,8 +119,9 @@ void CyrillicSpeller::spellUncached(std::string_view word, std::string& out) {
         return;
     }
     // No Bulgarian form: an English word of two letters or more stays, and
-    // so does anything with a digit that no reading has ("mp3", "2nd");
-    // anything else gets the likeliest letters.
+    // so does anything with a digit that no reading has ("mp3", "2nd") or
+    // that chat would not write there ("mp4"); anything else gets the
+    // likeliest letters.
     const bool englishWord =
         word.size() >= 2 && (english.contains(word) || english.contains(m_lower));
     if (englishWord || !cheapestReadings()) {
@@ -149,6 +166,20 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
 }
 
+// Whether a chat digit (or "6t") at..end of a word that is in no list is read
+// as a letter: chat writes one between letters ("Sa6o", "Pen4ev", "Sa6ko"),
+// before a vowel at a word's start ("4avdar") and after a vowel at its end
+// ("postele6"). Elsewhere it belongs to a name or a measure ("mp4", "A4",
+// "4K", "4x4", "6pm", "x64"), and the word stays as it is.
+bool CyrillicSpeller::chatDigitFits(std::size_t at, std::size_t end) const {
+    const bool letterBefore = at > 0 && isLetter(m_lower[at - 1]);
+    if (end < m_lower.size() && isLetter(m_lower[end])) {
+        return letterBefore || isVowel(m_lower[end]);
+    }
+    return end == m_lower.size() && at >= 2 && isVowel(m_lower[at - 1]) &&
+           isLetter(m_lower[at - 2]);
+}
+
 // The spelling by the cheapest readings (each reading one step, plus its
 // cost): "sht" is one щ rather than с, х, т. False when some part has none.
 bool CyrillicSpeller::cheapestReadings() {
@@ -166,6 +197,9 @@ bool CyrillicSpeller::cheapestReadings() {
                 continue;
             }
             const std::size_t end = at + reading.latin.size();
+            if (isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, end)) {
+                continue;
+            }
             int cost = best[at] + kWeightStep + reading.cost;
             // Between two consonants a "y" is ъ (the chat style), never й or ь.
             if ((reading.cyrillic == "\xE9" || reading.cyrillic == "\xFC") && at > 0 && end < n &&

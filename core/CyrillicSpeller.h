@@ -26,7 +26,7 @@ public:
     // Appends the word's Cyrillic spelling (UTF-8) to out, or the word itself
     // when it stays in Latin letters. word: ASCII letters and digits, and
     // characters that some reading has; it keeps its case pattern (Zhaba
-    // Жаба, ZHABA ЖАБА, ZhABA ЖАБА).
+    // Жаба, ZHABA ЖАБА, ZhABA ЖАБА). A word with no letter (a number) stays.
     void spell(std::string_view word, std::string& out);
 
     const LatinReadings& readings() const { return m_readings; }
@@ -40,6 +40,7 @@ private:
     void spellUncached(std::string_view word, std::string& out);
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool cheapestReadings();
+    bool chatDigitFits(std::size_t at, std::size_t end) const;
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
 
     // Words spelled lately, with their spelling, by a hash of the word: a

@@ -139,6 +139,10 @@ LatinReadings::LatinReadings(const TMappingTable& table) : LatinReadings() {
     }
 }
 
+LatinReadings LatinReadings::forTable(const TMappingTable& table, bool fromProfile) {
+    return fromProfile || table != TMappingTable() ? LatinReadings(table) : LatinReadings();
+}
+
 void LatinReadings::add(std::string latin, std::string cyrillic, int cost, bool capital) {
     auto& readings = m_byFirstByte[static_cast<unsigned char>(latin.front())];
     for (LatinReading& known : readings) {

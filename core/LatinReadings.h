@@ -33,6 +33,14 @@ public:
     // The same and what the table writes for each letter.
     explicit LatinReadings(const TMappingTable& table);
 
+    // The readings for a conversion with the table, decided here for both
+    // velmora-convert and the window: the table's own are added when it
+    // comes from a profile (-p, or "Отвори" in the options window, whose
+    // tables are alike for one file) or differs from the default table
+    // (values typed into the fields: as -p of the table saved). Otherwise
+    // the built-in readings alone, which cover the default table.
+    static LatinReadings forTable(const TMappingTable& table, bool fromProfile);
+
     // The readings whose Latin text starts with the given byte.
     const std::vector<LatinReading>& startingWith(unsigned char byte) const {
         return m_byFirstByte[byte];

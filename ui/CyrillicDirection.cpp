@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <system_error>
+#include <utility>
 
 namespace velmora::ui {
 
@@ -58,12 +59,13 @@ bool CyrillicDirection::load(QWidget* parent) {
     return false;
 }
 
-void CyrillicDirection::convert(const platform::TextBox& input, platform::TextBox& output) const {
+void CyrillicDirection::convert(const platform::TextBox& input, platform::TextBox& output,
+                                LatinReadings readings) const {
     // The whole lines that readLinesUtf8 gives end in a line break, where a
     // word always ends, so each piece converts as the whole text would.
     // The line break that readLinesUtf8 adds after the last line is not
     // the text's: each piece's final break waits until more text follows.
-    LatinToCyrillic converter(m_words, LatinReadings());
+    LatinToCyrillic converter(m_words, std::move(readings));
     platform::TextBox::Writer writer(output);
     std::string converted;
     bool breakHeld = false;

@@ -3,6 +3,7 @@
 // conversion of one text box into another.
 #pragma once
 
+#include "core/LatinReadings.h"
 #include "core/WordData.h"
 
 #include <QString>
@@ -27,9 +28,10 @@ public:
     // a message box over parent (in Bulgarian) and returns false.
     bool load(QWidget* parent);
 
-    // Converts input's text into output, a piece of whole lines at a time.
-    // Only after a successful load().
-    void convert(const platform::TextBox& input, platform::TextBox& output) const;
+    // Converts input's text into output, a piece of whole lines at a time,
+    // by the readings given. Only after a successful load().
+    void convert(const platform::TextBox& input, platform::TextBox& output,
+                 LatinReadings readings) const;
 
     // Where the word data is read from: by default beside the program or in
     // share/velmora (WordData::find); tests give their own.

@@ -151,7 +151,9 @@ void TForm1::Button1Click() {
     // The other direction has no signature and no ready text: both are for
     // readers of the Latin version.
     if (N10->isChecked()) {
-        m_cyrillic.convert(*Input, *Output);
+        m_cyrillic.convert(
+            *Input, *Output,
+            velmora::LatinReadings::forTable(Form2->table(), Form2->profileOpened()));
         Output->setReadOnlyText(true);
         return;
     }

@@ -357,6 +357,7 @@ void TForm2::Button3Click() {
     try {
         // Changes nothing when the file cannot be read.
         velmora::openProfile(toPath(fileName), m_table);
+        m_profileOpened = true;
     } catch (const velmora::NotAProfileError&) {
         platform::showMessage(this, platform::MessageKind::Error,
                               QStringLiteral("Файлът „%1“ не е профил: в него няма нито един от "

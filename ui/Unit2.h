@@ -27,6 +27,10 @@ public:
     // engine reads it at every conversion, also while the window is hidden.
     const velmora::TMappingTable& table() const { return m_table; }
     velmora::TMappingTable& table() { return m_table; }
+    // Whether the table was read from a profile ("Отвори") in this run, as
+    // velmora-convert -p reads it: the Latin-to-Cyrillic direction then
+    // reads what it writes (LatinReadings::forTable).
+    bool profileOpened() const { return m_profileOpened; }
 
     // Whether a conversion puts one more empty line above the signature.
     bool signatureOption() const;
@@ -81,6 +85,7 @@ private:
     velmora::TMappingTable m_table;
     QString m_saveFileName; // the files last chosen, offered again next time
     QString m_openFileName;
+    bool m_profileOpened = false;
 };
 
 extern TForm2* Form2;

@@ -19,11 +19,13 @@ struct Outcome {
 class ToCyrillicCommandTest : public testing::Test {
 protected:
     ToCyrillicCommandTest() {
-        // жаба, съм, ще; and the English "OK".
-        m_words = m_folder.write(
-            "words.dat",
-            WordData::encode({{"\xE6\xE0\xE1\xE0", 0}, {"\xF1\xFA\xEC", 9}, {"\xF9\xE5", 9}},
-                             {"OK"}));
+        // жаба, съм, ще, бадем, бъдем; and the English "OK".
+        m_words = m_folder.write("words.dat", WordData::encode({{"\xE6\xE0\xE1\xE0", 0},
+                                                                {"\xF1\xFA\xEC", 9},
+                                                                {"\xF9\xE5", 9},
+                                                                {"\xE1\xE0\xE4\xE5\xEC", 5},
+                                                                {"\xE1\xFA\xE4\xE5\xEC", 6}},
+                                                               {"OK"}));
     }
 
     Outcome run(const Strings& args, std::string_view input, std::size_t chunkSize = 0,
@@ -69,6 +71,16 @@ TEST_F(ToCyrillicCommandTest, AcceptsWhatAProfileWrites) {
     const Outcome outcome = run({"--to-cyrillic", "-p", profile}, "zzaba Zzaba zhaba");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "жаба Жаба жаба");
+}
+
+// As in the window with the profile opened (ToCyrillicWindowTest): a
+// profile's values are read even where they are the defaults, and make "a"
+// nearly as likely ъ as а (бъдем is used a little more than бадем).
+TEST_F(ToCyrillicCommandTest, AProfileWithTheDefaultValuesIsReadToo) {
+    const std::string profile = m_folder.file("defaults.ini");
+    ASSERT_EQ(run({"--write-profile", profile}, "").status, 0);
+    EXPECT_EQ(run({"--to-cyrillic"}, "badem").out, "бадем");
+    EXPECT_EQ(run({"--to-cyrillic", "-p", profile}, "badem").out, "бъдем");
 }
 
 TEST_F(ToCyrillicCommandTest, AMissingOrDamagedWordListEndsTheRun) {

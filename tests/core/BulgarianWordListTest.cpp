@@ -55,6 +55,13 @@ TEST(BulgarianWordListTest, ChoosesTheBulgarianWord) {
         {"taxi", "такси"},
         {"doida", "дойда"},
         {"zdrasti, kak si?", "здрасти, как си?"},
+        {"ve4e, ko6nica, 4as, na6", "вече, кошница, час, наш"},
+        {"SA6O, Gan4o", "САШО, Ганчо"},
+        // Numbers stay numbers.
+        {"Shte doida v 4 chasa.", "Ще дойда в 4 часа."},
+        {"Struva 46 leva.", "Струва 46 лева."},
+        {"tel. 0888 644 466", "тел. 0888 644 466"},
+        {"mp4, A4, 4x4", "mp4, A4, 4x4"},
         // English and addresses stay.
         {"OK, Facebook, the house", "OK, Facebook, the house"},
         {"www.abv.bg", "www.abv.bg"},

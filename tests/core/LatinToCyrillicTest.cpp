@@ -2,6 +2,7 @@
 
 #include "core/MappingTable.h"
 #include "core/WordData.h"
+#include "tests/core/TableEdits.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -30,6 +31,8 @@ std::shared_ptr<const WordData> smallList() {
         {"\xF7\xEE\xE2\xE5\xEA", 2},         // човек
         {"\xEE\xEA", 2},                     // ок
         {"\xED\xE5", 12},                    // не
+        {"\xE1\xE0\xE4\xE5\xEC", 5},         // бадем
+        {"\xE1\xFA\xE4\xE5\xEC", 6},         // бъдем
     };
     std::string reason;
     auto words = WordData::parse(
@@ -66,10 +69,13 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
     }
 }
 
+// A chat digit has no case: beside a single capital the word is in capitals
+// ("4E" ЧЕ as "CHE").
 TEST(LatinToCyrillicTest, KeepsTheCasePattern) {
     const Case cases[] = {
         {"zhaba", "жаба"},  {"Zhaba", "Жаба"}, {"ZHABA", "ЖАБА"}, {"ZhABA", "ЖАБА"},
         {"4OVEK", "ЧОВЕК"}, {"Shte", "Ще"},    {"NE", "НЕ"},      {"A", "А"},
+        {"6TE", "ЩЕ"},      {"4E", "ЧЕ"},      {"4e", "че"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -100,6 +106,28 @@ TEST(LatinToCyrillicTest, WhatStaysLatin) {
     }
 }
 
+// Chat writes ч as 4 and ш as 6 inside words; a number is never a word.
+TEST(LatinToCyrillicTest, NumbersStayNumbers) {
+    const Case cases[] = {
+        {"Shte doyda v 4 chasa.", "Ще дойда в 4 часа."},
+        {"Struva 46 leva, 4.60 lv.", "Струва 46 лева, 4.60 лв."},
+        {"tel. 0888 644 466, +359 2 444 66 64", "тел. 0888 644 466, +359 2 444 66 64"},
+        {"24/7, 100%, 1.4, 6:46 ch., 14.06.2024 g.", "24/7, 100%, 1.4, 6:46 ч., 14.06.2024 г."},
+        {"4-ti, 6-ti, 4`6", "4-ти, 6-ти, 4`6"},
+        // Chat digits in words, listed or not: between letters, before a
+        // vowel at the start, after one at the end.
+        {"4ovek, 6te", "човек, ще"},
+        {"Sa6o, Pen4ev, Sa6ko, 4avdar, postele6", "Сашо, Пенчев, Сашко, чавдар, постелеш"},
+        // Where chat writes no letter, a word with digits is a name or a
+        // measure.
+        {"mp4, MP4, A4, 4K, 4x4, 6pm, x64", "mp4, MP4, A4, 4K, 4x4, 6pm, x64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
 TEST(LatinToCyrillicTest, EverythingButWordsIsCopied) {
     EXPECT_EQ(convert("  sam,\tsam!\r\n„sam“ — s`m\n\xFF sam"),
               "  съм,\tсъм!\r\n„съм“ — съм\n\xFF съм");
@@ -119,6 +147,30 @@ TEST(LatinToCyrillicTest, AProfileAddsItsReadings) {
     EXPECT_EQ(convert("žaba Žaba ŽABA", readings), "жаба Жаба ЖАБА");
     // Without the profile, "ž" is a letter of another language.
     EXPECT_EQ(convert("žaba"), "žaba");
+}
+
+// What the window and velmora-convert read: a table's own readings make
+// "a" nearly as likely ъ as а (бъдем, used a little more, wins over бадем);
+// the default table adds them only when it comes from a profile, as -p.
+TEST(LatinToCyrillicTest, TheReadingsOfATable) {
+    const TMappingTable typed = testing::tableWith({{"ж", "zz"}});
+    const TMappingTable defaults;
+    const struct {
+        const char* name;
+        const TMappingTable& table;
+        bool fromProfile;
+        std::string_view expected;
+    } cases[] = {
+        {"the default table", defaults, false, "бадем ззаба"},
+        {"the default table from a profile", defaults, true, "бъдем ззаба"},
+        {"a value typed", typed, false, "бъдем жаба"},
+        {"a profile's value", typed, true, "бъдем жаба"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convert("badem zzaba", LatinReadings::forTable(c.table, c.fromProfile)),
+                  c.expected);
+    }
 }
 
 // Whatever the pieces a text arrives in, the result is that of the whole.

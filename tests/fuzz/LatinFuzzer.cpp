@@ -1,18 +1,27 @@
 // fuzz_latin: the word data reader and the Latin-to-Cyrillic conversion.
 // An input that starts with "D" is the payload of a word data file: it gets
 // a right header (so that the checksum does not stop every input at the
-// door) and is parsed; what parses must then convert text without fault. Any
-// other input is a Latin text, converted with a small word list whole and in
-// pieces of sizes drawn from the input: both must give the same text, and
-// every blank of the input stays where it was.
+// door) and is parsed; what parses must then convert text without fault. An
+// input that starts with "P" is a profile's values, one a line up to the
+// first NUL (each line's first byte picks the entry, the rest is its value),
+// and then a text read with that table's readings as well. Any other input
+// is a Latin text read with the built-in readings. A text is converted with
+// a small word list whole and in pieces of sizes drawn from the input: both
+// must give the same text, every blank of the input stays where it was, and
+// a text with no letter (numbers, dates, punctuation) comes back as it is.
+// With the built-in readings, what comes out converts to itself: Cyrillic
+// stays, and so does what stayed in Latin letters.
 
 #include "core/LatinToCyrillic.h"
+#include "core/MappingTable.h"
 #include "core/WordData.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,6 +70,53 @@ std::string blanks(std::string_view text) {
     return result;
 }
 
+TMappingTable tableOf(std::string_view values) {
+    TMappingTable table;
+    while (!values.empty()) {
+        const std::size_t lineEnd = values.find('\n');
+        const std::string_view line = values.substr(0, lineEnd);
+        if (!line.empty()) {
+            table.setValue(static_cast<unsigned char>(line.front()) % TMappingTable::kSize,
+                           std::string(line.substr(1)));
+        }
+        values =
+            lineEnd == std::string_view::npos ? std::string_view() : values.substr(lineEnd + 1);
+    }
+    return table;
+}
+
+bool holdsLetter(std::string_view text, bool profileCharacters) {
+    return std::any_of(text.begin(), text.end(), [&](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               (profileCharacters && static_cast<unsigned char>(c) >= 0x80);
+    });
+}
+
+// whole and pieces may be one converter: a whole conversion leaves nothing
+// held back.
+void checkText(std::string_view text, LatinToCyrillic& whole, LatinToCyrillic& pieces,
+               bool profileCharacters) {
+    const std::string expected = whole.convert(text);
+    FUZZ_CHECK(blanks(expected) == blanks(text), fuzz::difference(blanks(text), blanks(expected)));
+    if (!holdsLetter(text, profileCharacters)) {
+        FUZZ_CHECK(expected == text, fuzz::difference(text, expected));
+    }
+    // A profile's value may hold Cyrillic letters, which then are read again.
+    if (!profileCharacters) {
+        const std::string again = whole.convert(expected);
+        FUZZ_CHECK(again == expected, fuzz::difference(expected, again));
+    }
+    fuzz::Random random(fuzz::hashBytes(text));
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = 1 + random.below(64);
+        pieces.feed(text.substr(at, length), out);
+        at += length;
+    }
+    pieces.finish(out);
+    FUZZ_CHECK(out == expected, fuzz::difference(expected, out));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,19 +131,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    LatinToCyrillic whole(smallList(), LatinReadings());
-    const std::string expected = whole.convert(input);
-    FUZZ_CHECK(blanks(expected) == blanks(input),
-               fuzz::difference(blanks(input), blanks(expected)));
-    fuzz::Random random(fuzz::hashBytes(input));
-    LatinToCyrillic pieces(smallList(), LatinReadings());
-    std::string out;
-    for (std::size_t at = 0; at < input.size();) {
-        const std::size_t length = 1 + random.below(64);
-        pieces.feed(input.substr(at, length), out);
-        at += length;
+    if (!input.empty() && input.front() == 'P') {
+        const std::size_t nul = input.find('\0');
+        const std::string_view values =
+            input.substr(1, nul == std::string_view::npos ? nul : nul - 1);
+        const std::string_view text =
+            nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
+        // Kept for the next inputs with the same values (mutations mostly
+        // change the text), for the reason below.
+        static std::map<std::string, std::unique_ptr<LatinToCyrillic>, std::less<>> byValues;
+        auto known = byValues.find(values);
+        if (known == byValues.end()) {
+            if (byValues.size() >= 64) {
+                byValues.clear();
+            }
+            known =
+                byValues
+                    .emplace(std::string(values), std::make_unique<LatinToCyrillic>(
+                                                      smallList(), LatinReadings(tableOf(values))))
+                    .first;
+        }
+        checkText(text, *known->second, *known->second, true);
+        return 0;
     }
-    pieces.finish(out);
-    FUZZ_CHECK(out == expected, fuzz::difference(expected, out));
+    // Made once, as a long run uses them: a converter's cache of spelled
+    // words is large to make, and whatever it holds must not change a result.
+    static LatinToCyrillic whole(smallList(), LatinReadings());
+    static LatinToCyrillic pieces(smallList(), LatinReadings());
+    checkText(input, whole, pieces, false);
     return 0;
 }

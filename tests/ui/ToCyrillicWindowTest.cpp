@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -60,5 +63,81 @@ TEST_F(ToCyrillicWindowTest, AMissingWordListIsReportedAndTheDirectionStays) {
     EXPECT_TRUE(recorder.messages[0].text.startsWith(
         "Посоката латиница → кирилица не може да се използва: файлът с българските думи липсва:"));
 }
+
+// The window reads what velmora-convert --to-cyrillic reads with -p of the
+// profile open in the options window, and without -p while none was opened
+// and the values are the defaults. A table's own readings make "a" nearly
+// as likely ъ as а: "badem" is then бъдем, used a little more than бадем.
+enum class Options { Untouched, ProfileOpened, DefaultsSavedAndOpened, ValueTyped, TypedBack };
+
+struct ReadingsCase {
+    const char* name;
+    Options options;
+    const char* expected;
+};
+
+class ToCyrillicReadingsTest : public ToCyrillicWindowTest,
+                               public testing::WithParamInterface<ReadingsCase> {
+protected:
+    void type(const char* fieldName, const QString& text) {
+        QLineEdit* edit = child<QLineEdit>(Form2, fieldName);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void open(const QString& fileName) {
+        recorder.nextFileNames << fileName;
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(ToCyrillicReadingsTest, ReadsWhatVelmoraConvertReadsWithTheOpenProfile) {
+    const QString fileName = folder.filePath(QStringLiteral("mine.ini"));
+    switch (GetParam().options) {
+    case Options::Untouched:
+        break;
+    case Options::ProfileOpened: {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Mappings]\r\nEdit7Caps=Zz\r\nEdit7Small=zz\r\n");
+        file.close();
+        open(fileName);
+        break;
+    }
+    case Options::DefaultsSavedAndOpened:
+        recorder.nextFileNames << fileName;
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        open(fileName);
+        break;
+    case Options::ValueTyped:
+        type("Edit7Caps", QStringLiteral("Zz"));
+        type("Edit7Small", QStringLiteral("zz"));
+        break;
+    case Options::TypedBack:
+        type("Edit7Small", QStringLiteral("zz"));
+        type("Edit7Small", QStringLiteral("zh"));
+        break;
+    }
+    ASSERT_EQ(recorder.messages.size(), GetParam().options == Options::DefaultsSavedAndOpened);
+    Form1->N10->trigger();
+    Form1->Input->setText(QStringLiteral("badem zzaba Zzaba"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_EQ(Form1->Output->text(), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ToCyrillicReadingsTest,
+    testing::Values(ReadingsCase{"Untouched", Options::Untouched, "бадем ззаба Ззаба"},
+                    // Only the keys it has: "a" is not one of its values.
+                    ReadingsCase{"ProfileOpened", Options::ProfileOpened, "бадем жаба Жаба"},
+                    // The default values, but from a profile: as -p of that file.
+                    ReadingsCase{"DefaultsSavedAndOpened", Options::DefaultsSavedAndOpened,
+                                 "бъдем ззаба Ззаба"},
+                    // As -p of the table saved.
+                    ReadingsCase{"ValueTyped", Options::ValueTyped, "бъдем жаба Жаба"},
+                    ReadingsCase{"TypedBack", Options::TypedBack, "бадем ззаба Ззаба"}),
+    [](const testing::TestParamInfo<ReadingsCase>& info) { return info.param.name; });
 
 } // namespace
