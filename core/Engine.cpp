@@ -318,6 +318,12 @@ void Converter::convertComposed(std::string_view text, std::string& out, bool ma
     m_plan->convert(text, out);
 }
 
+std::size_t Converter::inputBytesFor(std::size_t outputBytes) const {
+    // A character of the key range takes two bytes; anything else becomes
+    // at most as long as it is.
+    return outputBytes / std::max<std::size_t>((m_characterGrowth + 1) / 2, 1);
+}
+
 bool Converter::convertsPerCharacter() const {
     return m_plan->perCharacter;
 }
@@ -327,17 +333,16 @@ std::size_t Converter::outputSizeHint(std::size_t inputSize) const {
 }
 
 std::size_t Converter::safePrefix(std::string_view text) const {
-    if (m_official) {
-        // It cuts after an ASCII character: no mark after it composes.
-        return OfficialPlan::safePrefix(text);
-    }
-    std::size_t cut = m_plan->safePrefix(text);
+    const auto cutIn = [this](std::string_view prefix) {
+        return m_official ? OfficialPlan::safePrefix(prefix) : m_plan->safePrefix(prefix);
+    };
+    std::size_t cut = cutIn(text);
     for (;;) {
         const std::size_t kept = cyrillic::compositionSafeCut(text, cut);
         if (kept == cut) {
             return cut;
         }
-        cut = m_plan->safePrefix(text.substr(0, kept));
+        cut = cutIn(text.substr(0, kept));
     }
 }
 
@@ -361,33 +366,12 @@ std::size_t Converter::Plan::safePrefix(std::string_view text) const {
 
     // Otherwise cut before the last unit that cannot take part in a match: an
     // opaque byte or a character that no key holds.
-    for (std::size_t i = size; i-- > 0;) {
-        const unsigned char* p = begin + i;
-        if (*p < 0x80) {
-            if (!isKeyChar(*p)) {
-                return i;
-            }
-            continue;
-        }
-        if (isContinuation(*p)) {
-            // Part of a sequence that starts up to three bytes before, or a
-            // stray byte of its own.
-            bool inside = false;
-            for (std::size_t back = 1; back <= std::min<std::size_t>(3, i); ++back) {
-                if (!isContinuation(p[-std::ptrdiff_t(back)])) {
-                    const int length = utf8::sequenceLength(p - back, end);
-                    inside = length == utf8::kCutShort || std::size_t(length) > back;
-                    break;
-                }
-            }
-            if (!inside) {
-                return i;
-            }
-            continue;
-        }
-        const int length = utf8::sequenceLength(p, end);
-        if (length == 0 || (length > 0 && !isKeyChar(utf8::decode(p, length)))) {
-            return i;
+    for (const unsigned char* p = end; p > begin;) {
+        const utf8::Unit unit = utf8::unitAt(begin, p - 1, end);
+        p = unit.start;
+        if (unit.length == 0 ||
+            (unit.length > 0 && !isKeyChar(utf8::decode(unit.start, unit.length)))) {
+            return std::size_t(p - begin);
         }
     }
     return 0;

@@ -185,6 +185,7 @@ TEST(Engine, SafePrefix) {
         Edits edits;
         std::string chunk;
         std::size_t expected;
+        Rules rules = Rules::Table;
     };
     const Edits combinations = selfMapped({"Д", "ж"});
     std::string thirtyMarksBelow;
@@ -213,10 +214,32 @@ TEST(Engine, SafePrefix) {
         {"combinations: not before a character cut short", combinations, "Дж a\xD0", 5},
         {"combinations: before an emoji", combinations, "Дж\xF0\x9F\x98\x80", 4},
         {"combinations: not before an emoji cut short", combinations, "Дж\xF0\x9F\x98", 0},
+        // The official rules see a word whole: a cut after any character
+        // that is neither a letter nor a mark, and never inside a word.
+        {"official: after a no-break space", {}, "Иван\u00A0Пет", 10, Rules::Official},
+        {"official: after quotation marks", {}, "„Иван“ Пет", 15, Rules::Official},
+        {"official: after a dash", {}, "Иван—Пет", 11, Rules::Official},
+        {"official: after an ellipsis", {}, "Иван…", 11, Rules::Official},
+        {"official: after a line separator", {}, "Иван\u2028Пет", 11, Rules::Official},
+        {"official: after an emoji", {}, "Иван😀Пет", 12, Rules::Official},
+        {"official: after an invalid byte", {}, "Иван\xFFПет", 9, Rules::Official},
+        {"official: after a stray continuation byte", {}, "Иван\x80Пет", 9, Rules::Official},
+        {"official: none in a word", {}, "ИванПетров", 0, Rules::Official},
+        {"official: none in a word of Latin letters", {}, "ЖАБАzhaba", 0, Rules::Official},
+        {"official: marks belong to the word", {}, "Иван Мари\u0301я", 9, Rules::Official},
+        {"official: not after a character cut short", {}, "Иван\u00A0\xD0", 10, Rules::Official},
+        {"official: not after a space cut short", {}, "Иван \xC2", 9, Rules::Official},
+        {"official: a letter beyond U+047F is no word letter",
+         {},
+         "Иван\u04D9Пет",
+         10,
+         Rules::Official},
+        {"official: but may still compose with a mark", {}, "Иван \u04D9", 9, Rules::Official},
+        {"official: with combinations, the same", combinations, "Дж\u00A0Дж", 6, Rules::Official},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Converter(tableWith(c.edits)).safePrefix(c.chunk), c.expected);
+        EXPECT_EQ(Converter(tableWith(c.edits), c.rules).safePrefix(c.chunk), c.expected);
     }
 }
 
@@ -491,8 +514,10 @@ protected:
 // The official rules against their literal implementation, on texts with
 // words of every kind: capitals, Latin letters, "ия" and the state's name.
 TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
-    static constexpr const char* kWords[] = {"ия", "ИЯ", "иЯ", "България", "БЪЛГАРИЯ", "ЖАБА",
-                                             "Ab", "ZZ", "-",  "'",        "ѝ",        "Ѣѣ"};
+    static constexpr const char* kWords[] = {
+        "ия",     "ИЯ",     "иЯ", "България", "БЪЛГАРИЯ",     "ЖАБА", "Ab", "ZZ",
+        "-",      "'",      "ѝ",  "Ѣѣ",       "\u00A0",       "„",    "“",  "—",
+        "\u2028", "\u0301", "ә",  "\u0306",   "\u04D9\u0308", "\xFF"};
     for (int t = 0; t < 200; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
         const Converter converter(table, Rules::Official);
