@@ -148,6 +148,14 @@ public:
     // The most bytes of any text whose conversion stays within outputBytes.
     std::size_t inputBytesFor(std::size_t outputBytes) const;
 
+    // The size of convert(text), known before converting, for a caller that
+    // must hold the whole result. Exact where the table converts character
+    // by character (counted by each character's image, far faster than
+    // converting), except that with the official rules the letters that
+    // they may take for others ("я", "ъ") count as the longer of the two;
+    // otherwise the text is converted to be measured.
+    std::size_t outputSize(std::string_view text) const;
+
     Rules rules() const { return m_official ? Rules::Official : Rules::Table; }
 
     // The implementation's private state.

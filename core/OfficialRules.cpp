@@ -52,6 +52,8 @@ constexpr unsigned kCapitalA = 0x10;  // А
 constexpr unsigned kSmallHard = 0x4A; // ъ
 constexpr unsigned kSmallU = 0x43;    // у
 constexpr unsigned kCapitalU = 0x23;  // У
+// "Ъ": in "БЪЛГАРИЯ" it takes the value of "У".
+constexpr unsigned kCapitalHard = 0x2A;
 
 constexpr std::string_view kState = "България";
 constexpr std::string_view kStateCapitals = "БЪЛГАРИЯ";
@@ -194,6 +196,13 @@ bool isAsciiGap(unsigned char b) {
 }
 
 } // namespace
+
+const std::array<Converter::OfficialPlan::Taken, 4> Converter::OfficialPlan::kTakenLetters = {{
+    {kSmallYa, kSmallA},
+    {kCapitalYa, kCapitalA},
+    {kSmallHard, kSmallU},
+    {kCapitalHard, kCapitalU},
+}};
 
 std::shared_ptr<const Converter::OfficialPlan>
 Converter::OfficialPlan::compile(const Converter& plain, const TMappingTable& table,
