@@ -14,20 +14,29 @@ bool ConversionStream::feed(std::string_view bytes, const Part& part) {
     if (m_refused) {
         return false;
     }
-    m_pending.append(bytes);
-    if (m_pending.size() < m_searchAt && m_pending.size() <= m_holdLimit) {
-        return true;
+    // Mostly nothing waits and the bytes hold a cut: they go without a copy.
+    const bool direct = m_pending.empty();
+    if (!direct) {
+        m_pending.append(bytes);
     }
-    const std::size_t cut = m_converter.safePrefix(m_pending);
-    if (cut > 0) {
-        part(std::string_view(m_pending).substr(0, cut));
+    const std::string_view text = direct ? bytes : std::string_view(m_pending);
+    std::size_t cut = 0;
+    if (text.size() >= m_searchAt || text.size() > m_holdLimit) {
+        cut = m_converter.safePrefix(text);
+        if (cut > 0) {
+            part(text.substr(0, cut));
+        }
+        m_searchAt = 2 * (text.size() - cut);
+    }
+    if (direct) {
+        m_pending.assign(bytes.substr(cut));
+    } else {
         m_pending.erase(0, cut);
     }
     if (m_pending.size() > m_holdLimit) {
         m_refused = true;
         return false;
     }
-    m_searchAt = 2 * m_pending.size();
     return true;
 }
 
