@@ -85,7 +85,10 @@ is replaced by another character.
 program or in share/velmora beside the program's folder.
 
 The conversion is written as the input is read, in little memory whatever
-the input's size; -r reads the whole input first.
+the input's size; -r reads the whole input first. --official converts a
+word only whole, as a profile's letter combinations do a run of letters:
+one longer than 1 MiB (less for a profile whose letters grow long) ends the
+run with exit status 1, the output ending before it.
 
 When a FILE cannot be read, the error is reported, the other FILEs are still
 converted and the exit status is 1; -s then appends no signature and -r
@@ -153,6 +156,10 @@ struct ConvertCommand::OutputFailure {
 // encoding cannot hold: replacing it would pass for a good conversion.
 struct ConvertCommand::EncodingFailure {};
 
+// Thrown after reporting a stretch of text too long to convert in bounded
+// memory: the output ends before it.
+struct ConvertCommand::UnheldStretch {};
+
 int ConvertCommand::run(const std::vector<std::string>& args) {
     const CommandLine commandLine = CommandLine::parse(args);
     if (!commandLine.usageError.empty()) {
@@ -173,6 +180,8 @@ int ConvertCommand::run(const std::vector<std::string>& args) {
         }
         return 0;
     } catch (const EncodingFailure&) {
+        return 1;
+    } catch (const UnheldStretch&) {
         return 1;
     } catch (const OutputFailure& failure) {
         // A reader that has gone away needs no message; anyone else is told
@@ -260,11 +269,10 @@ bool ConvertCommand::streamInputs(const CommandLine& commandLine, Converter& con
 bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
     StreamConverter converter(table, rulesOf(commandLine), otherLettersOf(commandLine));
     // A table whose letters grow long is read in smaller pieces, so that the
-    // converted text of a piece stays within a few megabytes: a letter (two
-    // bytes) becomes at most characterGrowth() bytes.
-    const std::size_t growthPerByte =
-        std::max<std::size_t>((converter.characterGrowth() + 1) / 2, 1);
-    m_chunkSize = std::min(m_chunkSize, std::max(kMinChunkSize, kChunkOutputSize / growthPerByte));
+    // converted text of a piece stays within a few megabytes.
+    m_chunkSize =
+        std::min(m_chunkSize,
+                 std::max(kMinChunkSize, converter.converter().inputBytesFor(kChunkOutputSize)));
     // Windows-1251 in and out, by a table that allows it: straight from byte
     // to byte, without UTF-8 in between.
     const std::optional<Cp1251Route> route = m_encoding == CommandLine::Encoding::Windows1251
@@ -289,9 +297,13 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
             m_lineBreaksWritten += lineBreaks;
             return;
         }
-        converter.feed(decoded(chunk), converted);
+        const bool held = converter.feed(decoded(chunk), converted);
         m_leftLetters.scan(converted);
         writeText(converted);
+        if (!held) {
+            reportUnheld(converter.converter().rules(), converter.holdLimit());
+            throw UnheldStretch{};
+        }
     });
     converted.clear();
     converter.finish(converted);
@@ -357,6 +369,7 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
 }
 
 template <typename Sink> bool ConvertCommand::readInput(const std::string& name, Sink&& sink) {
+    m_inputName = name == "-" ? "standard input" : name;
     std::unique_ptr<FdInputBuf> file;
     std::streambuf* source = m_in.rdbuf();
     if (name != "-") {
@@ -391,7 +404,7 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
     // once is enough to say so.
     if (!m_windows1251Hinted && sniffer.looksLikeCp1251()) {
         m_windows1251Hinted = true;
-        report(name == "-" ? "standard input" : name,
+        report(m_inputName,
                "looks like Windows-1251 text, not UTF-8; to convert it, use -e windows-1251");
     }
     return true;
@@ -459,6 +472,17 @@ void ConvertCommand::reportLeftLetters(bool allCyrillic) {
            list + (allCyrillic ? "; ISO 9 has no Latin letter for them"
                                : "; the table has no value for them, --all-cyrillic writes "
                                  "them in Latin letters by ISO 9"));
+}
+
+void ConvertCommand::reportUnheld(Rules rules, std::size_t holdLimit) {
+    const std::string limit = std::to_string(holdLimit) + " bytes";
+    report(m_inputName,
+           rules == Rules::Official
+               ? "a word longer than " + limit +
+                     ": --official converts a word only whole, so the output ends before it"
+               : "a run of letters longer than " + limit +
+                     " with no other character between them: the profile's letter "
+                     "combinations convert such a run only whole, so the output ends before it");
 }
 
 void ConvertCommand::report(std::string_view what, std::string_view reason) {

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/FileDescriptors.h"
 #include "core/CyrillicLetters.h"
+#include "core/Engine.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -49,6 +50,7 @@ public:
 private:
     struct OutputFailure;
     struct EncodingFailure;
+    struct UnheldStretch;
 
     int runConverted(const CommandLine& commandLine);
     bool loadProfile(const std::string& path, TMappingTable& table);
@@ -73,6 +75,9 @@ private:
     void writeText(std::string_view utf8, bool wholeOrNothing = false);
     void write(std::string_view bytes);
     void report(std::string_view what, std::string_view reason);
+    // Says that the input being read holds a stretch without any cut longer
+    // than holdLimit (see core/ConversionStream.h).
+    void reportUnheld(Rules rules, std::size_t holdLimit);
     // Says once which Cyrillic letters the output holds that a reader of
     // Latin letters cannot read, and where each first appears.
     void reportLeftLetters(bool allCyrillic);
@@ -92,6 +97,8 @@ private:
     // Line breaks written so far, to say in which line a character failed.
     std::size_t m_lineBreaksWritten = 0;
     bool m_windows1251Hinted = false;
+    // The input being read, as messages name it.
+    std::string m_inputName;
     cyrillic::LeftLetters m_leftLetters;
 };
 

@@ -1,21 +1,14 @@
 #include "cli/StreamConverter.h"
 
-#include "core/Utf8.h"
-
 namespace velmora {
 
-void StreamConverter::feed(std::string_view bytes, std::string& out) {
+bool StreamConverter::feed(std::string_view bytes, std::string& out) {
     if (bytes.empty()) {
-        return;
+        return true;
     }
     noteLineBreak(bytes);
-    m_pending.append(bytes);
-    if (m_pending.size() < m_searchAt) {
-        return;
-    }
-    const std::size_t cut = m_converter.safePrefix(m_pending);
-    convertPrefix(cut, out);
-    m_searchAt = 2 * m_pending.size();
+    return m_stream.feed(bytes,
+                         [&](std::string_view part) { m_converter.convertAppend(part, out); });
 }
 
 Cp1251Route::Written StreamConverter::feed(std::string_view bytes, const Cp1251Route& route,
@@ -28,21 +21,11 @@ Cp1251Route::Written StreamConverter::feed(std::string_view bytes, const Cp1251R
 }
 
 void StreamConverter::finish(std::string& out) {
-    convertPrefix(m_pending.size(), out);
-    m_pending.shrink_to_fit();
-    m_searchAt = 0;
+    m_stream.finish([&](std::string_view part) { m_converter.convertAppend(part, out); });
 }
 
 void StreamConverter::breakOff() {
-    m_pending.resize(utf8::lengthWithoutCutShortEnd(m_pending));
-}
-
-void StreamConverter::convertPrefix(std::size_t length, std::string& out) {
-    if (length == 0) {
-        return;
-    }
-    m_converter.convertAppend(std::string_view(m_pending).substr(0, length), out);
-    m_pending.erase(0, length);
+    m_stream.breakOff();
 }
 
 void StreamConverter::noteLineBreak(std::string_view bytes) {

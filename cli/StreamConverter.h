@@ -1,8 +1,10 @@
 // Converts a text that arrives in pieces, holding back only the bytes that
-// the engine cannot convert yet, so that memory stays small whatever the
-// size of the text. It also notes the text's line-break style.
+// the engine cannot convert yet (core/ConversionStream.h), so that memory
+// stays small whatever the size of the text. It also notes the text's
+// line-break style.
 #pragma once
 
+#include "core/ConversionStream.h"
 #include "core/Cp1251Route.h"
 #include "core/Engine.h"
 #include "core/TextConversion.h"
@@ -17,11 +19,16 @@ class StreamConverter {
 public:
     explicit StreamConverter(const TMappingTable& table, Rules rules = Rules::Table,
                              OtherLetters otherLetters = OtherLetters::Kept)
-        : m_converter(table, rules, otherLetters) {}
+        : m_converter(table, rules, otherLetters), m_stream(m_converter) {}
+    // The stream refers to the converter beside it.
+    StreamConverter(const StreamConverter&) = delete;
+    StreamConverter& operator=(const StreamConverter&) = delete;
 
     // Takes the next bytes of the text and appends to out what can be
-    // converted so far.
-    void feed(std::string_view bytes, std::string& out);
+    // converted so far. False when the text holds a stretch without any cut
+    // longer than holdLimit() (see core/ConversionStream.h): out then ends
+    // before it, and nothing more converts.
+    [[nodiscard]] bool feed(std::string_view bytes, std::string& out);
     // Takes the next bytes of a Windows-1251 text, in which every byte is a
     // character, and writes their conversion by route at once at out (room
     // for route.outputBound(bytes.size()) bytes).
@@ -41,18 +48,16 @@ public:
     const Converter& converter() const { return m_converter; }
     // The most bytes one character of the text can become.
     std::size_t characterGrowth() const { return m_converter.characterGrowth(); }
-    // The bytes held back now (for tests and memory checks).
-    std::size_t pendingSize() const { return m_pending.size(); }
+    // The most bytes held back, and those held back now (for tests and
+    // memory checks).
+    std::size_t holdLimit() const { return m_stream.holdLimit(); }
+    std::size_t pendingSize() const { return m_stream.pendingSize(); }
 
 private:
-    void convertPrefix(std::size_t length, std::string& out);
     void noteLineBreak(std::string_view bytes);
 
     Converter m_converter;
-    std::string m_pending;
-    // A text without a safe cut is not searched again before it has doubled:
-    // a long stretch without one then costs linear time, not quadratic.
-    std::size_t m_searchAt = 0;
+    ConversionStream m_stream;
     bool m_lineBreakSeen = false;
     bool m_crLf = false;
     bool m_lastLineOpen = false;

@@ -8,6 +8,7 @@
 #include "core/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <variant>
 
 namespace velmora {
@@ -318,6 +319,108 @@ void Converter::convertComposed(std::string_view text, std::string& out, bool ma
     m_plan->convert(text, out);
 }
 
+std::size_t Converter::inputBytesFor(std::size_t outputBytes) const {
+    // A character of the key range takes two bytes; anything else becomes
+    // at most as long as it is.
+    return outputBytes / std::max<std::size_t>((m_characterGrowth + 1) / 2, 1);
+}
+
+namespace {
+
+// How often each key character occurs in a text, and how many of its bytes
+// are no part of one: character by character, the images of the first and
+// only substitution say the output's size.
+struct KeyCharCounts {
+    std::array<std::size_t, kKeyRangeSize> keys{};
+    std::size_t otherBytes = 0;
+};
+
+KeyCharCounts countKeyChars(std::string_view text) {
+    KeyCharCounts counts;
+    const unsigned char* p = utf8::bytesOf(text);
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8 && (fast::load8(p) & 0x8080808080808080u) == 0) {
+            counts.otherBytes += 8;
+            p += 8;
+        } else if (fast::isKeyCharAt(p, end)) {
+            ++counts.keys[fast::keyIndexAt(p)];
+            p += 2;
+        } else {
+            ++counts.otherBytes;
+            ++p;
+        }
+    }
+    return counts;
+}
+
+// What the ISO 9 letters beyond the key range add to a text's size: each
+// takes two bytes and becomes its Latin text (capitals are no longer).
+std::size_t iso9Growth(std::string_view text) {
+    std::size_t growth = 0;
+    const unsigned char* p = utf8::bytesOf(text);
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        const int length = utf8::sequenceLength(p, end);
+        if (length != 2) {
+            p += length > 0 ? length : 1;
+            continue;
+        }
+        const char32_t c = utf8::decode(p, length);
+        p += 2;
+        if (c >= kKeyRangeFirst + kKeyRangeSize && cyrillic::isOutsideTable(c)) {
+            std::string latin;
+            utf8::appendEscaped(cyrillic::iso9(c), latin);
+            growth += latin.empty() ? 0 : latin.size() - 2;
+        }
+    }
+    return growth;
+}
+
+} // namespace
+
+std::size_t Converter::outputSize(std::string_view text) const {
+    if (!m_plan->perCharacter) {
+        std::string out;
+        out.reserve(outputSizeHint(text.size()));
+        convertAppend(text, out);
+        return out.size();
+    }
+    std::string composed;
+    if (cyrillic::mayCompose(text)) {
+        composed.reserve(text.size());
+        cyrillic::appendComposed(text, composed);
+        text = composed;
+    }
+    // With no letter combination, the table is one substitution.
+    const Substitution& substitution = std::get<Substitution>(m_plan->stages.front());
+    const KeyCharCounts counts = countKeyChars(text);
+    std::array<std::size_t, kKeyRangeSize> lengths{};
+    for (std::size_t i = 0; i < kKeyRangeSize; ++i) {
+        if (counts.keys[i] != 0) {
+            lengths[i] = substitution.imageLength(i);
+        }
+    }
+    if (m_official) {
+        // All-capital words write their values in capitals, which are no
+        // longer; only the letters taken for others may change the length.
+        for (const OfficialPlan::Taken& taken : OfficialPlan::kTakenLetters) {
+            if (counts.keys[taken.letter] != 0) {
+                lengths[taken.letter] =
+                    std::max(lengths[taken.letter], substitution.imageLength(taken.as));
+            }
+        }
+    }
+    std::size_t size = counts.otherBytes;
+    for (std::size_t i = 0; i < kKeyRangeSize; ++i) {
+        size += counts.keys[i] * lengths[i];
+    }
+    if (m_plan->iso9 && mayHoldLettersBeyondKeys(text)) {
+        size += iso9Growth(text);
+    }
+    return size;
+}
+
 bool Converter::convertsPerCharacter() const {
     return m_plan->perCharacter;
 }
@@ -327,17 +430,16 @@ std::size_t Converter::outputSizeHint(std::size_t inputSize) const {
 }
 
 std::size_t Converter::safePrefix(std::string_view text) const {
-    if (m_official) {
-        // It cuts after an ASCII character: no mark after it composes.
-        return OfficialPlan::safePrefix(text);
-    }
-    std::size_t cut = m_plan->safePrefix(text);
+    const auto cutIn = [this](std::string_view prefix) {
+        return m_official ? OfficialPlan::safePrefix(prefix) : m_plan->safePrefix(prefix);
+    };
+    std::size_t cut = cutIn(text);
     for (;;) {
         const std::size_t kept = cyrillic::compositionSafeCut(text, cut);
         if (kept == cut) {
             return cut;
         }
-        cut = m_plan->safePrefix(text.substr(0, kept));
+        cut = cutIn(text.substr(0, kept));
     }
 }
 
@@ -361,33 +463,12 @@ std::size_t Converter::Plan::safePrefix(std::string_view text) const {
 
     // Otherwise cut before the last unit that cannot take part in a match: an
     // opaque byte or a character that no key holds.
-    for (std::size_t i = size; i-- > 0;) {
-        const unsigned char* p = begin + i;
-        if (*p < 0x80) {
-            if (!isKeyChar(*p)) {
-                return i;
-            }
-            continue;
-        }
-        if (isContinuation(*p)) {
-            // Part of a sequence that starts up to three bytes before, or a
-            // stray byte of its own.
-            bool inside = false;
-            for (std::size_t back = 1; back <= std::min<std::size_t>(3, i); ++back) {
-                if (!isContinuation(p[-std::ptrdiff_t(back)])) {
-                    const int length = utf8::sequenceLength(p - back, end);
-                    inside = length == utf8::kCutShort || std::size_t(length) > back;
-                    break;
-                }
-            }
-            if (!inside) {
-                return i;
-            }
-            continue;
-        }
-        const int length = utf8::sequenceLength(p, end);
-        if (length == 0 || (length > 0 && !isKeyChar(utf8::decode(p, length)))) {
-            return i;
+    for (const unsigned char* p = end; p > begin;) {
+        const utf8::Unit unit = utf8::unitAt(begin, p - 1, end);
+        p = unit.start;
+        if (unit.length == 0 ||
+            (unit.length > 0 && !isKeyChar(utf8::decode(unit.start, unit.length)))) {
+            return std::size_t(p - begin);
         }
     }
     return 0;

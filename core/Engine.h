@@ -131,9 +131,11 @@ public:
     // no letter combination in effect, that is all of text but a character the
     // chunk cuts short; otherwise it is the start of the last character that no
     // key holds (or of the last invalid byte). With the official rules it is
-    // the end of the last ASCII character that is no letter (a word must be
-    // seen whole). Nor does it part a Cyrillic letter from marks that may
-    // still compose with it. 0 when no such cut exists.
+    // the end of the last character that is neither a letter nor a mark, or
+    // of the last invalid byte (a word must be seen whole). Nor does it part
+    // a Cyrillic letter from marks that may still compose with it. 0 when no
+    // such cut exists: a long word, or with a letter combination in effect a
+    // long run of key letters, has none (see core/ConversionStream.h).
     std::size_t safePrefix(std::string_view text) const;
 
     // Whether the table converts each character by itself, whatever its
@@ -145,6 +147,18 @@ public:
     // The most bytes that one character of the text can become (see
     // measureGrowth), so that a caller can size its pieces of text.
     std::size_t characterGrowth() const { return m_characterGrowth; }
+    // The most bytes of any text whose conversion stays within outputBytes.
+    std::size_t inputBytesFor(std::size_t outputBytes) const;
+
+    // The size of convert(text), known before converting, for a caller that
+    // must hold the whole result. Exact where the table converts character
+    // by character (counted by each character's image, far faster than
+    // converting), except that with the official rules the letters that
+    // they may take for others ("я", "ъ") count as the longer of the two;
+    // otherwise the text is converted to be measured.
+    std::size_t outputSize(std::string_view text) const;
+
+    Rules rules() const { return m_official ? Rules::Official : Rules::Table; }
 
     // The implementation's private state.
     struct Plan;

@@ -52,6 +52,8 @@ constexpr unsigned kCapitalA = 0x10;  // А
 constexpr unsigned kSmallHard = 0x4A; // ъ
 constexpr unsigned kSmallU = 0x43;    // у
 constexpr unsigned kCapitalU = 0x23;  // У
+// "Ъ": in "БЪЛГАРИЯ" it takes the value of "У".
+constexpr unsigned kCapitalHard = 0x2A;
 
 constexpr std::string_view kState = "България";
 constexpr std::string_view kStateCapitals = "БЪЛГАРИЯ";
@@ -195,6 +197,13 @@ bool isAsciiGap(unsigned char b) {
 
 } // namespace
 
+const std::array<Converter::OfficialPlan::Taken, 4> Converter::OfficialPlan::kTakenLetters = {{
+    {kSmallYa, kSmallA},
+    {kCapitalYa, kCapitalA},
+    {kSmallHard, kSmallU},
+    {kCapitalHard, kCapitalU},
+}};
+
 std::shared_ptr<const Converter::OfficialPlan>
 Converter::OfficialPlan::compile(const Converter& plain, const TMappingTable& table,
                                  OtherLetters otherLetters) {
@@ -226,12 +235,26 @@ Converter::OfficialPlan::compile(const Converter& plain, const TMappingTable& ta
 }
 
 std::size_t Converter::OfficialPlan::safePrefix(std::string_view text) {
-    // An ASCII byte is a character of its own; after one that is no letter,
-    // a new word (or more of a gap) begins, whatever follows.
-    for (std::size_t i = text.size(); i-- > 0;) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80 && !isAsciiLetter(b)) {
-            return i + 1;
+    // After a character that is neither a letter nor a mark (a byte that is
+    // not UTF-8 included) a word has ended and none has begun: the words
+    // after it, and the marks that follow it, are the same whatever comes
+    // before. Composing is the caller's concern.
+    const unsigned char* const begin = utf8::bytesOf(text);
+    const unsigned char* const end = begin + text.size();
+    for (const unsigned char* p = end; p > begin;) {
+        const unsigned char* const unitEnd = p;
+        const utf8::Unit unit = utf8::unitAt(begin, p - 1, end);
+        p = unit.start;
+        if (unit.length == utf8::kCutShort) {
+            continue;
+        }
+        if (unit.length == 0) {
+            return std::size_t(unitEnd - begin);
+        }
+        const char32_t c = utf8::decode(unit.start, unit.length);
+        const bool letter = c < 0x80 ? isAsciiLetter(static_cast<unsigned char>(c)) : inKeyRange(c);
+        if (!letter && !cyrillic::isCombiningMark(c)) {
+            return std::size_t(unitEnd - begin);
         }
     }
     return 0;

@@ -54,6 +54,13 @@ struct Converter::OfficialPlan {
     static std::shared_ptr<const OfficialPlan>
     compile(const Converter& plain, const TMappingTable& table, OtherLetters otherLetters);
     static std::size_t safePrefix(std::string_view text);
+    // The letters that the rules may take for others, by their places in the
+    // key range: "я" and "Я" for "а" and "А", "ъ" and "Ъ" for "у" and "У".
+    struct Taken {
+        std::size_t letter;
+        std::size_t as;
+    };
+    static const std::array<Taken, 4> kTakenLetters;
 
     // Without mayHoldMarks, the text holds no combining mark.
     void convert(std::string_view text, std::string& out, bool mayHoldMarks) const;

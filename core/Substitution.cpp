@@ -53,6 +53,16 @@ std::u32string Substitution::expand(char32_t c) const {
     return text;
 }
 
+std::size_t Substitution::imageLength(std::size_t index) const {
+    if (!m_deferred[index]) {
+        return m_bytes[index].size();
+    }
+    // Rare: the growth limit leaves no room for such an image.
+    std::string image;
+    utf8::appendEscaped(expand(kKeyRangeFirst + char32_t(index)), image);
+    return image.size();
+}
+
 std::size_t Substitution::outputBound(std::size_t n) const {
     // A key character takes two bytes, anything else passes through; a step
     // that starts before the end may take kWidestStep bytes and finish a

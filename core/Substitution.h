@@ -29,6 +29,10 @@ public:
     // (fixed-size stores included); an estimate otherwise.
     std::size_t outputBound(std::size_t n) const;
 
+    // The length in bytes of the image of the key character at place index
+    // of the key range.
+    std::size_t imageLength(std::size_t index) const;
+
     // Some value of the run holds an escaped byte.
     bool holdsEscapedBytes() const { return m_holdsEscapedBytes; }
 

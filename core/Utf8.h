@@ -58,6 +58,34 @@ inline int sequenceLength(const unsigned char* p, const unsigned char* end) {
     return tail + 1;
 }
 
+// Reading a text backwards: the unit that holds the byte at p (begin <= p <
+// end), where a unit is a well-formed sequence, one that the end cuts short,
+// or a byte that begins neither; its first byte and what sequenceLength says
+// of it (0 for such a byte). Units tile the text, so the one before starts
+// at the byte before start.
+struct Unit {
+    const unsigned char* start;
+    int length;
+};
+
+inline Unit unitAt(const unsigned char* begin, const unsigned char* p, const unsigned char* end) {
+    if (!isContinuation(*p)) {
+        return {p, sequenceLength(p, end)};
+    }
+    // Part of a sequence that starts up to three bytes before, or a stray
+    // byte of its own.
+    for (std::ptrdiff_t back = 1; back <= 3 && p - back >= begin; ++back) {
+        if (!isContinuation(p[-back])) {
+            const int length = sequenceLength(p - back, end);
+            if (length == kCutShort || length > back) {
+                return {p - back, length};
+            }
+            break;
+        }
+    }
+    return {p, 0};
+}
+
 // The code point of the well-formed sequence of the given length at p.
 inline char32_t decode(const unsigned char* p, int length) {
     switch (length) {

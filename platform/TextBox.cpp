@@ -44,36 +44,65 @@ void TextBox::setText(const QString& text) {
 void TextBox::readLinesUtf8(const std::function<void(std::string_view)>& sink) const {
     // Large enough to make the calls few, small enough to stay in the cache.
     constexpr std::size_t PieceSize = 64 * 1024;
+    readUtf8(PieceSize, true, sink);
+}
+
+void TextBox::readUtf8(std::size_t pieceSize,
+                       const std::function<void(std::string_view)>& sink) const {
+    readUtf8(std::max<std::size_t>(pieceSize, 6), false, sink);
+}
+
+void TextBox::readUtf8(std::size_t pieceSize, bool wholeLines,
+                       const std::function<void(std::string_view)>& sink) const {
     const QTextDocument& document = *this->document();
     const QTextBlock last = document.lastBlock();
-    // Grown only for a line longer than any before; never cleared, as the
-    // encoder writes every byte that a piece holds.
-    std::vector<char> buffer(PieceSize);
+    // Never cleared, as the encoder writes every byte that a piece holds;
+    // for whole lines, grown only for a line longer than any before.
+    std::vector<char> buffer(pieceSize + 1);
     std::size_t used = 0;
+    const auto handOver = [&] {
+        if (used != 0) {
+            sink(std::string_view(buffer.data(), used));
+            used = 0;
+        }
+    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block == last && block.length() == 1) {
             break; // the place after a final line break, not a line
         }
         const QString line = block.text();
-        const std::size_t room = 3 * static_cast<std::size_t>(line.size()) + 1;
-        if (buffer.size() - used < room) {
-            buffer.resize(std::max(2 * buffer.size(), used + room));
-        }
         // Not Qt's encoder: it is fast only for ASCII, and the bulk of these
         // texts is Cyrillic.
-        const std::u16string_view units(reinterpret_cast<const char16_t*>(line.utf16()),
-                                        static_cast<std::size_t>(line.size()));
-        char* end = utf8::fromUtf16(units, buffer.data() + used);
-        *end++ = '\n';
-        used = static_cast<std::size_t>(end - buffer.data());
-        if (used >= PieceSize) {
-            sink(std::string_view(buffer.data(), used));
-            used = 0;
+        std::u16string_view units(reinterpret_cast<const char16_t*>(line.utf16()),
+                                  static_cast<std::size_t>(line.size()));
+        for (;;) {
+            // At most three bytes a unit.
+            std::size_t take = units.size();
+            if (wholeLines) {
+                const std::size_t room = 3 * take + 1;
+                if (buffer.size() - used < room) {
+                    buffer.resize(std::max(2 * buffer.size(), used + room));
+                }
+            } else {
+                take = std::min(take, (pieceSize - used) / 3);
+                if (take < units.size() && take > 0 && QChar::isHighSurrogate(units[take - 1])) {
+                    --take; // a pair is one character
+                }
+            }
+            used = static_cast<std::size_t>(
+                utf8::fromUtf16(units.substr(0, take), buffer.data() + used) - buffer.data());
+            units.remove_prefix(take);
+            if (units.empty()) {
+                break;
+            }
+            handOver();
+        }
+        buffer[used++] = '\n';
+        if (used >= pieceSize) {
+            handOver();
         }
     }
-    if (used != 0) {
-        sink(std::string_view(buffer.data(), used));
-    }
+    handOver();
 }
 
 TextBox::Writer::Writer(TextBox& box)

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ public:
     // form), handed over in pieces of whole lines so that a large text is
     // never copied whole. Nothing for an empty box.
     void readLinesUtf8(const std::function<void(std::string_view)>& sink) const;
+    // The same text in pieces of at most pieceSize + 1 bytes (pieceSize at
+    // least 6), which may end inside a line but never inside a character:
+    // a line of any length is encoded a piece at a time.
+    void readUtf8(std::size_t pieceSize, const std::function<void(std::string_view)>& sink) const;
 
     // Replaces the whole text by the UTF-8 pieces appended to it, as setText
     // does: one edit, nothing left to undo, the caret at the start. The pieces
@@ -75,6 +80,10 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // Both readers: pieces of whole lines, or of at most pieceSize + 1 bytes.
+    void readUtf8(std::size_t pieceSize, bool wholeLines,
+                  const std::function<void(std::string_view)>& sink) const;
+
     KeyDownHandler m_keyDown;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "core/BoxConversion.h"
 #include "core/CyrillicLetters.h"
 #include "core/Engine.h"
 #include "core/TableGrowth.h"
@@ -157,10 +158,9 @@ void TForm1::Button1Click() {
         Output->setReadOnlyText(true);
         return;
     }
-    // The lines of Input go into Output converted, a piece of whole lines at a
-    // time, so that a large text is never held whole outside the two boxes. No
-    // key holds a line break (and with the official rules a line break ends a
-    // word), so the pieces convert as the whole text would.
+    // Input goes into Output converted a piece at a time, so that a large
+    // text is never held whole outside the two boxes; a text whose result
+    // Output could not sensibly hold is refused before anything changes.
     std::optional<velmora::Converter> converter;
     try {
         converter.emplace(Form2->table(), Form2->rules(), Form2->otherLetters());
@@ -170,16 +170,24 @@ void TForm1::Button1Click() {
         platform::showMessage(this, platform::MessageKind::Error, QString::fromUtf8(error.what()));
         return;
     }
+    const velmora::BoxConversion conversion(*converter);
+    const auto readInput = [&](const velmora::BoxConversion::Sink& sink) {
+        Input->readUtf8(conversion.pieceSize(), sink);
+    };
+    if (const std::string refusal = conversion.refusal(readInput); !refusal.empty()) {
+        platform::showMessage(this, platform::MessageKind::Error, QString::fromStdString(refusal));
+        return;
+    }
     const QTextCharFormat marked = leftLetterFormat();
     {
         platform::TextBox::Writer output(*Output);
-        Input->readLinesUtf8([&](std::string_view lines) {
+        conversion.convert(readInput, [&](std::string_view converted) {
             velmora::cyrillic::splitAtLettersOutsideTable(
-                converter->convert(lines), [&](std::string_view piece, bool outside) {
+                converted, [&](std::string_view piece, bool outside) {
                     outside ? output.appendUtf8(piece, marked) : output.appendUtf8(piece);
                 });
         });
-        // readLinesUtf8 ends every line, the last one too.
+        // The reader ends every line, the last one too.
         output.appendUtf8(velmora::signatureEnding(false, Form2->signatureOption()));
     }
     Output->setReadOnlyText(true);

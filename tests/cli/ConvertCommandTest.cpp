@@ -1,5 +1,7 @@
 #include "cli/ConvertCommand.h"
 
+#include "cli/StreamConverter.h"
+#include "core/ConversionStream.h"
 #include "core/Cp1251.h"
 #include "core/Engine.h"
 #include "core/TableGrowth.h"
@@ -540,6 +542,51 @@ TEST_F(ConvertCommandTest, RefusesATableThatGrowsWithoutEnd) {
     const Outcome converted = run({"-p", limit}, input);
     EXPECT_EQ(converted.status, 0);
     EXPECT_EQ(converted.out, Converter(chain(13)).convert(input));
+}
+
+// A stretch of text with no place to cut it (a word of absurd length with
+// the official rules, a run of letters that a profile's combinations may
+// join) is held up to a limit and no further: the output ends before it, and
+// the run fails with a message saying why. Other tables convert such a run
+// in small pieces.
+TEST_F(ConvertCommandTest, RefusesAStretchTooLongToHold) {
+    TMappingTable combinations;
+    for (std::size_t i = 0; i < combinations.size(); ++i) {
+        if (combinations[i].Key == "Д" || combinations[i].Key == "ж") {
+            combinations.setValue(i, combinations[i].Key); // so "Дж" is found
+        }
+    }
+    const std::string profile = m_folder.file("combinations.ini");
+    saveProfile(profile, combinations);
+    const std::size_t limit = StreamConverter(combinations).holdLimit();
+    std::string letters;
+    for (std::size_t i = 0; i < ConversionStream::kMaxHeld; ++i) {
+        letters += "ж";
+    }
+    const std::string latin(2 * ConversionStream::kMaxHeld, 'z');
+    check({
+        {"official rules, a word",
+         {"--official"},
+         "Юлия\u00A0" + latin + " край\n",
+         1,
+         "Yulia\u00A0",
+         "velmora-convert: standard input: a word longer than 1048576 bytes: --official "
+         "converts a word only whole, so the output ends before it\n"},
+        {"combinations, a run of letters",
+         {"-p", profile},
+         "Юлия " + letters + " край\n",
+         1,
+         "Yuliya",
+         "velmora-convert: standard input: a run of letters longer than " + std::to_string(limit) +
+             " bytes with no other character between them: the profile's letter combinations "
+             "convert such a run only whole, so the output ends before it\n"},
+        {"letter by letter",
+         {},
+         "Юлия " + letters + "\n",
+         0,
+         Converter(TMappingTable()).convert("Юлия " + letters + "\n"),
+         ""},
+    });
 }
 
 // Stream buffers that fail the way files and pipes do.

@@ -179,12 +179,58 @@ TEST(Engine, ChainedExpansionsUpToTheLimit) {
     EXPECT_EQ(converted, velmora::reference::convert(text, table));
 }
 
+// A window that must hold the whole result asks its size first: counted by
+// the images where the table converts letter by letter (a long image too,
+// never expanded), by converting otherwise; with the official rules a final
+// "я" counts as the longer of "я" and "а".
+TEST(Engine, KnowsTheSizeOfItsOutputBeforeConverting) {
+    const struct {
+        const char* name;
+        TMappingTable table;
+        std::string text;
+        Rules rules = Rules::Table;
+        OtherLetters otherLetters = OtherLetters::Kept;
+        std::size_t moreThanConverted = 0;
+    } cases[] = {
+        {"defaults", TMappingTable(), "Щастие, ЖАБА и Юлия! ABC 123 😀"},
+        {"letters with marks compose", TMappingTable(), "Сергеи\u0306, е\u0308ж, Мари\u0301я"},
+        {"invalid bytes and a letter cut short", TMappingTable(), "Ж\xFF\x80б\xE0\xA0Ж\xD0"},
+        {"ѝ and ѐ", TMappingTable(), "ѝ сѐ Ѝ"},
+        {"other letters kept", TMappingTable(), "Қазақстан, ы, ђ"},
+        {"other letters by ISO 9", TMappingTable(), "Қазақстан, ы, ђ, Ӛ, ә\u0308", Rules::Table,
+         OtherLetters::Iso9},
+        {"deleted and long values", tableWith({{"а", ""}, {"б", std::string(2047, 'b')}}),
+         "абв абв"},
+        {"the worst table the limit accepts", worstAcceptedTable(), "Жаба, юя, Ѝ ѐ"},
+        {"combinations", tableWith(selfMapped({"Д", "ж"})), "Джоб, Дж, жД"},
+        {"official rules", TMappingTable(), "ЖАБА Жаба ще Ѝ", Rules::Official},
+        {"official rules: a final \"я\" counts as \"я\"", TMappingTable(), "Юлия ИЯ",
+         Rules::Official, OtherLetters::Kept, 2},
+        // The state's name ends in "ия" too: its "я" counts one byte more.
+        {"official rules: \"ъ\" of the state", tableWith({{"у", "uuu"}}), "България",
+         Rules::Official, OtherLetters::Kept, 1},
+        {"official rules: \"ъ\" counts as the longer", tableWith({{"у", "uuu"}}), "България ъ",
+         Rules::Official, OtherLetters::Kept, 3},
+        {"official rules by ISO 9", TMappingTable(), "ҚАЗАҚСТАН ӘЖ", Rules::Official,
+         OtherLetters::Iso9},
+        {"official rules, combinations", tableWith(selfMapped({"Д", "ж"})), "ДЖОБ Джоб",
+         Rules::Official},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Converter converter(c.table, c.rules, c.otherLetters);
+        EXPECT_EQ(converter.outputSize(c.text),
+                  converter.convert(c.text).size() + c.moreThanConverted);
+    }
+}
+
 TEST(Engine, SafePrefix) {
     struct PrefixCase {
         const char* name;
         Edits edits;
         std::string chunk;
         std::size_t expected;
+        Rules rules = Rules::Table;
     };
     const Edits combinations = selfMapped({"Д", "ж"});
     std::string thirtyMarksBelow;
@@ -213,10 +259,32 @@ TEST(Engine, SafePrefix) {
         {"combinations: not before a character cut short", combinations, "Дж a\xD0", 5},
         {"combinations: before an emoji", combinations, "Дж\xF0\x9F\x98\x80", 4},
         {"combinations: not before an emoji cut short", combinations, "Дж\xF0\x9F\x98", 0},
+        // The official rules see a word whole: a cut after any character
+        // that is neither a letter nor a mark, and never inside a word.
+        {"official: after a no-break space", {}, "Иван\u00A0Пет", 10, Rules::Official},
+        {"official: after quotation marks", {}, "„Иван“ Пет", 15, Rules::Official},
+        {"official: after a dash", {}, "Иван—Пет", 11, Rules::Official},
+        {"official: after an ellipsis", {}, "Иван…", 11, Rules::Official},
+        {"official: after a line separator", {}, "Иван\u2028Пет", 11, Rules::Official},
+        {"official: after an emoji", {}, "Иван😀Пет", 12, Rules::Official},
+        {"official: after an invalid byte", {}, "Иван\xFFПет", 9, Rules::Official},
+        {"official: after a stray continuation byte", {}, "Иван\x80Пет", 9, Rules::Official},
+        {"official: none in a word", {}, "ИванПетров", 0, Rules::Official},
+        {"official: none in a word of Latin letters", {}, "ЖАБАzhaba", 0, Rules::Official},
+        {"official: marks belong to the word", {}, "Иван Мари\u0301я", 9, Rules::Official},
+        {"official: not after a character cut short", {}, "Иван\u00A0\xD0", 10, Rules::Official},
+        {"official: not after a space cut short", {}, "Иван \xC2", 9, Rules::Official},
+        {"official: a letter beyond U+047F is no word letter",
+         {},
+         "Иван\u04D9Пет",
+         10,
+         Rules::Official},
+        {"official: but may still compose with a mark", {}, "Иван \u04D9", 9, Rules::Official},
+        {"official: with combinations, the same", combinations, "Дж\u00A0Дж", 6, Rules::Official},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Converter(tableWith(c.edits)).safePrefix(c.chunk), c.expected);
+        EXPECT_EQ(Converter(tableWith(c.edits), c.rules).safePrefix(c.chunk), c.expected);
     }
 }
 
@@ -505,8 +573,10 @@ protected:
 // The official rules against their literal implementation, on texts with
 // words of every kind: capitals, Latin letters, "ия" and the state's name.
 TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
-    static constexpr const char* kWords[] = {"ия", "ИЯ", "иЯ", "България", "БЪЛГАРИЯ", "ЖАБА",
-                                             "Ab", "ZZ", "-",  "'",        "ѝ",        "Ѣѣ"};
+    static constexpr const char* kWords[] = {
+        "ия",     "ИЯ",     "иЯ", "България", "БЪЛГАРИЯ",     "ЖАБА", "Ab", "ZZ",
+        "-",      "'",      "ѝ",  "Ѣѣ",       "\u00A0",       "„",    "“",  "—",
+        "\u2028", "\u0301", "ә",  "\u0306",   "\u04D9\u0308", "\xFF"};
     for (int t = 0; t < 200; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
         const Converter converter(table, Rules::Official);
@@ -576,6 +646,32 @@ TEST_F(RandomTables, ConvertsLongTexts) {
             ASSERT_EQ(official.convert(officialText), officialExpected)
                 << kernel.name << ", official rules, table " << t;
         });
+    }
+}
+
+TEST_F(RandomTables, KnowTheSizeOfTheirOutput) {
+    for (int t = 0; t < 100; ++t) {
+        const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
+        const Converter converter(table);
+        const Converter official(table, Rules::Official);
+        for (int k = 0; k < 20; ++k) {
+            const std::string text = randomText(30);
+            ASSERT_EQ(converter.outputSize(text), converter.convert(text).size())
+                << "table " << t << ", text " << k;
+            // The letters that the official rules may take for others count
+            // as the longer of the two.
+            std::size_t taken = 0;
+            for (const char* letter : {"я", "Я", "ъ", "Ъ"}) {
+                for (std::size_t at = text.find(letter); at != text.npos;
+                     at = text.find(letter, at + 1)) {
+                    ++taken;
+                }
+            }
+            const std::size_t size = official.outputSize(text);
+            const std::size_t converted = official.convert(text).size();
+            ASSERT_GE(size, converted) << "table " << t << ", text " << k;
+            ASSERT_LE(size, converted + taken * 16) << "table " << t << ", text " << k;
+        }
     }
 }
 

@@ -14,8 +14,7 @@ namespace velmora::testing {
 
 using Edits = std::vector<std::pair<std::string, std::string>>; // Key -> Value
 
-inline TMappingTable tableWith(const Edits& edits) {
-    TMappingTable table;
+inline TMappingTable tableWith(const Edits& edits, TMappingTable table = TMappingTable()) {
     for (const auto& [key, value] : edits) {
         bool found = false;
         for (std::size_t i = 0; i < table.size(); ++i) {
@@ -37,6 +36,21 @@ inline Edits selfMapped(std::initializer_list<const char*> keys) {
         edits.emplace_back(key, key);
     }
     return edits;
+}
+
+// The worst table the growth limit accepts: every letter before "ю" becomes
+// eight "ю", and "ю" 2047 bytes, so each such letter 16376 bytes.
+inline TMappingTable worstAcceptedTable() {
+    TMappingTable table;
+    std::size_t yu = 0;
+    while (table[yu].Key != "ю") {
+        ++yu;
+    }
+    for (std::size_t i = 0; i < yu; ++i) {
+        table.setValue(i, "юююююююю");
+    }
+    table.setValue(yu, std::string(2047, 'x'));
+    return table;
 }
 
 inline Edits operator+(Edits a, const Edits& b) {

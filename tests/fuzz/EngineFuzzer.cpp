@@ -233,6 +233,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                " bytes per letter");
             }
 
+            // What a window asks before it converts.
+            FUZZ_CHECK(converter.outputSize(text) == actual.size(),
+                       context() + "\noutputSize " + std::to_string(converter.outputSize(text)) +
+                           ", converted " + std::to_string(actual.size()) + " bytes");
+
             std::string appended = "kept";
             converter.convertAppend(text, appended);
             FUZZ_CHECK(appended == "kept" + expected,
@@ -251,6 +256,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(officialActual == officialExpected,
                            officialContext() + "\n" + difference(officialExpected, officialActual));
                 checkCuts(official, text, officialExpected, random, officialContext);
+                // At least the size: "я" and "ъ" count as the longer of what
+                // the rules may take them for.
+                FUZZ_CHECK(official.outputSize(text) >= officialActual.size(),
+                           officialContext() + "\noutputSize " +
+                               std::to_string(official.outputSize(text)) + ", converted " +
+                               std::to_string(officialActual.size()) + " bytes");
             }
         });
     }

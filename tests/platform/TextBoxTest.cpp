@@ -1,5 +1,6 @@
 #include "platform/TextBox.h"
 
+#include "core/Utf8.h"
 #include "tests/platform/QStringPrinter.h"
 #include "tests/platform/TextBoxLines.h"
 
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -147,6 +149,32 @@ TEST(TextBox, LargeTextIsReadInPiecesEndingInLineBreaks) {
     });
     EXPECT_GT(pieces, 1);
     EXPECT_EQ(read, (text + u'\n').toStdString());
+}
+
+// The main window reads in pieces of a size it chooses, so that a line of
+// any length costs no more: a piece never passes that size by more than its
+// line break, nor parts a character, even the two halves of a surrogate pair.
+TEST(TextBox, ReadUtf8GivesPiecesOfAtMostTheSizeAskedForCutBetweenCharacters) {
+    QString text;
+    for (int i = 0; i < 3000; ++i) {
+        text += QStringLiteral("ред %1 от текста 😀€\n").arg(i);
+    }
+    text += QStringLiteral("😀ж€a").repeated(20000); // one line of 180,000 bytes
+    TextBox box;
+    box.setText(text);
+    const std::string expected = (text + u'\n').toStdString();
+    for (const std::size_t pieceSize : {6, 7, 8, 100, 512, 64 * 1024}) {
+        SCOPED_TRACE(pieceSize);
+        std::string read;
+        std::size_t largest = 0;
+        box.readUtf8(pieceSize, [&](std::string_view piece) {
+            largest = std::max(largest, piece.size());
+            EXPECT_EQ(velmora::utf8::validPrefixLength(piece), piece.size());
+            read += piece;
+        });
+        EXPECT_LE(largest, pieceSize + 1);
+        EXPECT_EQ(read, expected);
+    }
 }
 
 TEST(TextBox, WriterReplacesTheTextLeavingNothingToUndo) {

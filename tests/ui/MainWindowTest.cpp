@@ -2,6 +2,7 @@
 #include "core/Engine.h"
 #include "core/TextConversion.h"
 #include "platform/ExceptionReport.h"
+#include "tests/core/TableEdits.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -61,11 +62,14 @@ TEST_F(MainWindowTest, InitialInputIsOrdinaryTextAndEmptyInputGivesOnlyTheSignat
 }
 
 TEST_F(MainWindowTest, ConvertGivesTheEngineResultForAnyInput) {
-    // The window hands the text to the engine in pieces; the result must be
-    // the engine's result for the whole text.
+    // The window hands the text to the engine in pieces, long lines too; the
+    // result must be the engine's result for the whole text, with the
+    // official rules as well.
     QString large;
+    QString longLine;
     for (int i = 0; i < 5000; ++i) {
         large += QStringLiteral("Джоб %1: Щастие, ЖАБА и Юлия.\n").arg(i);
+        longLine += QStringLiteral("Юлия\u00A0Мария—„БЪЛГАРИЯ“… 😀");
     }
     struct Case {
         const char* name;
@@ -78,15 +82,68 @@ TEST_F(MainWindowTest, ConvertGivesTheEngineResultForAnyInput) {
         {"empty lines between", "а\n\n\nб"},
         {"more than one piece", large},
         {"more than one piece, open last line", large + "край"},
+        {"a line longer than a piece", longLine + "\n" + longLine},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Form1->Input->setText(c.input);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        const std::string expected =
-            velmora::convertText(c.input.toStdString(), Form2->table(), Form2->signatureOption());
-        EXPECT_EQ(Form1->Output->text().toStdString(), expected);
+    for (const bool official : {false, true}) {
+        child<QCheckBox>(Form2, "CheckBox2")->setChecked(official);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (official ? ", official rules" : ""));
+            Form1->Input->setText(c.input);
+            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+            const std::string expected = velmora::convertText(
+                c.input.toStdString(), Form2->table(), Form2->signatureOption(), Form2->rules());
+            EXPECT_EQ(Form1->Output->text().toStdString(), expected);
+        }
     }
+}
+
+// The output box must hold the whole result. With the worst table the
+// growth limit accepts (16,376 bytes a letter), 40,000 short lines would
+// make 625 MB: refused before anything converts, with a message that names
+// the size and points to velmora-convert. A word too long to hold for the
+// official rules (with that table, 512 bytes) is refused too. Both boxes
+// stay as they were.
+TEST_F(MainWindowTest, ConvertRefusesWhatTheOutputCannotHold) {
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const QString output = Form1->Output->text();
+    Form2->table() = velmora::testing::worstAcceptedTable();
+    Form2->refreshFields();
+    const QString tooLarge = QStringLiteral("Конвертираният текст би бил 624,8 МБ, а в "
+                                            "прозореца се побират до 512 МБ.");
+    const struct {
+        const char* name;
+        bool official;
+        QString input;
+        QString message;
+    } cases[] = {
+        {"past 512 MB", false, QStringLiteral("а\n").repeated(40000), tooLarge},
+        {"past 512 MB, official rules", true, QStringLiteral("а\n").repeated(40000), tooLarge},
+        {"a word too long, official rules", true, "Иван " + QString(2000, u'z'),
+         QStringLiteral("Текстът съдържа дума, по-дълга от 512 байта.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child<QCheckBox>(Form2, "CheckBox2")->setChecked(c.official);
+        Form1->Input->setText(c.input);
+        recorder.messages.clear();
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(recorder.messages[0].text.startsWith(c.message))
+            << recorder.messages[0].text.toStdString();
+        EXPECT_EQ(recorder.messages[0].text.contains("velmora-convert"), c.message == tooLarge);
+        EXPECT_EQ(Form1->Input->text(), c.input);
+        EXPECT_EQ(Form1->Output->text(), output);
+    }
+    // Within the limit, the same table converts.
+    child<QCheckBox>(Form2, "CheckBox2")->setChecked(false);
+    const QString within = QStringLiteral("а\n").repeated(100);
+    Form1->Input->setText(within);
+    recorder.messages.clear();
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(Form1->Output->text().toStdString(),
+              velmora::convertText(within.toStdString(), Form2->table(), Form2->signatureOption()));
 }
 
 // A table whose values double the text at every step would freeze the

@@ -1,0 +1,56 @@
+#include "core/ConversionStream.h"
+
+#include "core/Utf8.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+ConversionStream::ConversionStream(const Converter& converter)
+    : m_converter(converter),
+      m_holdLimit(std::min(kMaxHeld, converter.inputBytesFor(kHeldOutput))) {}
+
+bool ConversionStream::feed(std::string_view bytes, const Part& part) {
+    if (m_refused) {
+        return false;
+    }
+    // Mostly nothing waits and the bytes hold a cut: they go without a copy.
+    const bool direct = m_pending.empty();
+    if (!direct) {
+        m_pending.append(bytes);
+    }
+    const std::string_view text = direct ? bytes : std::string_view(m_pending);
+    std::size_t cut = 0;
+    if (text.size() >= m_searchAt || text.size() > m_holdLimit) {
+        cut = m_converter.safePrefix(text);
+        if (cut > 0) {
+            part(text.substr(0, cut));
+        }
+        m_searchAt = 2 * (text.size() - cut);
+    }
+    if (direct) {
+        m_pending.assign(bytes.substr(cut));
+    } else {
+        m_pending.erase(0, cut);
+    }
+    if (m_pending.size() > m_holdLimit) {
+        m_refused = true;
+        return false;
+    }
+    return true;
+}
+
+void ConversionStream::finish(const Part& part) {
+    if (!m_refused && !m_pending.empty()) {
+        part(m_pending);
+    }
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+    m_searchAt = 0;
+}
+
+void ConversionStream::breakOff() {
+    m_pending.resize(utf8::lengthWithoutCutShortEnd(m_pending));
+}
+
+} // namespace velmora

@@ -1,0 +1,126 @@
+#include "core/BoxConversion.h"
+
+#include "core/ConversionStream.h"
+#include "tests/core/TableEdits.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace velmora {
+namespace {
+
+using testing::selfMapped;
+using testing::tableWith;
+using testing::worstAcceptedTable;
+
+// A reader that hands over `text` in pieces of the size asked for, `times`
+// times over, so that a large text costs no memory to build.
+BoxConversion::Reader repeated(const BoxConversion& conversion, std::string text,
+                               std::size_t times = 1) {
+    return [&conversion, text = std::move(text), times](const BoxConversion::Sink& sink) {
+        for (std::size_t round = 0; round < times; ++round) {
+            for (std::size_t at = 0; at < text.size(); at += conversion.pieceSize()) {
+                sink(std::string_view(text).substr(at, conversion.pieceSize()));
+            }
+        }
+    };
+}
+
+// Pieces cut anywhere, inside words and letters too, convert as the whole
+// text does, with every kind of table.
+TEST(BoxConversion, ConvertsAsTheWholeText) {
+    const struct {
+        const char* name;
+        TMappingTable table;
+        Rules rules;
+    } cases[] = {
+        {"defaults", TMappingTable(), Rules::Table},
+        {"combinations", tableWith(selfMapped({"Д", "ж"})), Rules::Table},
+        {"official rules", TMappingTable(), Rules::Official},
+        {"official rules, combinations", tableWith(selfMapped({"Д", "ж"})), Rules::Official},
+        {"the worst table the limit accepts", worstAcceptedTable(), Rules::Official},
+    };
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) {
+        text += i % 5 == 0 ? "Джоб ЖАБА\n" : "Юлия\u00A0Мари\u0301я—„България“… ";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Converter converter(c.table, c.rules);
+        const BoxConversion conversion(converter);
+        const std::string piece = text.substr(0, 4 * conversion.pieceSize() + 3);
+        ASSERT_EQ(conversion.refusal(repeated(conversion, piece)), "");
+        std::string out;
+        conversion.convert(repeated(conversion, piece),
+                           [&](std::string_view part) { out += part; });
+        EXPECT_EQ(out, converter.convert(piece));
+    }
+}
+
+// What the box cannot sensibly hold is refused before anything converts,
+// with the size of the result where counting knows it; a word too long to
+// hold is refused too, as velmora-convert refuses it.
+TEST(BoxConversion, RefusesWhatTheBoxCannotHold) {
+    // Each "а\n" of the worst table makes 16377 bytes.
+    const std::size_t overLimit = BoxConversion::kMaxOutput / 16377 + 1;
+    const std::string tooLarge = "Конвертираният текст би бил " +
+                                 bulgarianMegabytes(overLimit * 16377) +
+                                 " МБ, а в прозореца се побират до 512 МБ.";
+    const struct {
+        const char* name;
+        TMappingTable table;
+        Rules rules;
+        std::string text;
+        std::size_t times;
+        std::string refusal; // how the message starts; empty for none
+    } cases[] = {
+        {"within the limit", worstAcceptedTable(), Rules::Table, "а\n", overLimit - 1, ""},
+        {"past the limit", worstAcceptedTable(), Rules::Table, "а\n", overLimit, tooLarge},
+        {"past the limit, official rules", worstAcceptedTable(), Rules::Official, "а\n", overLimit,
+         tooLarge},
+        // Measured by converting, which stops at the limit.
+        {"past the limit, combinations", tableWith(selfMapped({"Д", "ж"}), worstAcceptedTable()),
+         Rules::Table, "а\n", overLimit,
+         "Конвертираният текст би бил над 512 МБ, а в прозореца се побират до 512 МБ."},
+        {"a word too long, official rules", worstAcceptedTable(), Rules::Official,
+         std::string(600, 'z'), 1, "Текстът съдържа дума, по-дълга от 512 байта."},
+        {"a run of letters too long, combinations",
+         tableWith(selfMapped({"Д", "ж"}), worstAcceptedTable()), Rules::Table,
+         "Джжжжжжжжжжжжжжжжжж", 40,
+         "Текстът съдържа поредица от букви без друг знак между тях, по-дълга от 512 байта."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Converter converter(c.table, c.rules);
+        const BoxConversion conversion(converter);
+        const std::string refusal = conversion.refusal(repeated(conversion, c.text, c.times));
+        EXPECT_TRUE(refusal.starts_with(c.refusal)) << refusal;
+        EXPECT_EQ(refusal.empty(), c.refusal.empty());
+        if (!refusal.empty()) {
+            EXPECT_TRUE(refusal.ends_with("Нищо не е конвертирано.") ||
+                        refusal.find("velmora-convert") != refusal.npos)
+                << refusal;
+        }
+    }
+}
+
+TEST(BoxConversion, WritesSizesInMegabytesAsBulgarianDoes) {
+    const struct {
+        std::size_t bytes;
+        std::string text;
+    } cases[] = {
+        {0, "0,0"},
+        {1, "0,1"}, // rounded up: never less than it is
+        {std::size_t{512} << 20, "512,0"},
+        {(std::size_t{512} << 20) + 1, "512,1"},
+        {std::size_t{8589934592} - 200000000, "8\u00A0001,3"},
+        {std::size_t{1} << 50, "1\u00A0073\u00A0741\u00A0824,0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(bulgarianMegabytes(c.bytes), c.text);
+    }
+}
+
+} // namespace
+} // namespace velmora
