@@ -18,8 +18,8 @@ void StreamConverter::feed(std::string_view bytes, std::string& out) {
     m_searchAt = 2 * m_pending.size();
 }
 
-Cp1251Route::Written StreamConverter::feed(std::string_view bytes, const Cp1251Route& route,
-                                           char* out) {
+CodePageRoute::Written StreamConverter::feed(std::string_view bytes, const CodePageRoute& route,
+                                             char* out) {
     if (bytes.empty()) {
         return {out, false};
     }

@@ -3,7 +3,7 @@
 // size of the text. It also notes the text's line-break style.
 #pragma once
 
-#include "core/Cp1251Route.h"
+#include "core/CodePageRoute.h"
 #include "core/Engine.h"
 #include "core/TextConversion.h"
 
@@ -25,7 +25,7 @@ public:
     // Takes the next bytes of a Windows-1251 text, in which every byte is a
     // character, and writes their conversion by route at once at out (room
     // for route.outputBound(bytes.size()) bytes).
-    Cp1251Route::Written feed(std::string_view bytes, const Cp1251Route& route, char* out);
+    CodePageRoute::Written feed(std::string_view bytes, const CodePageRoute& route, char* out);
     // The text is complete: appends the conversion of what was held back.
     void finish(std::string& out);
     // The text breaks off here, its rest unreadable: a character that the
