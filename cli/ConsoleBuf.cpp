@@ -23,14 +23,24 @@ bool isHighSurrogate(char16_t unit) {
 } // namespace
 
 ConsoleOutputBuf::~ConsoleOutputBuf() {
-    if (m_heldSize == 0) {
-        return;
-    }
     try {
-        writeUnits(&kReplacement, 1);
+        if (m_heldSize > 0) {
+            m_heldSize = 0;
+            show(&kReplacement, 1);
+        }
+        sync();
     } catch (const std::system_error&) {
         // Nowhere left to say it.
     }
+}
+
+int ConsoleOutputBuf::sync() {
+    if (!m_line.empty()) {
+        const std::u16string line = std::move(m_line);
+        m_line.clear();
+        writeUnits(line.data(), line.size());
+    }
+    return 0;
 }
 
 ConsoleOutputBuf::int_type ConsoleOutputBuf::overflow(int_type ch) {
@@ -45,6 +55,9 @@ ConsoleOutputBuf::int_type ConsoleOutputBuf::overflow(int_type ch) {
 std::streamsize ConsoleOutputBuf::xsputn(const char* data, std::streamsize count) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     put(p, p + count);
+    if (m_wholeLines && m_line.find(u'\n') != std::u16string::npos) {
+        sync();
+    }
     return count;
 }
 
@@ -64,11 +77,11 @@ void ConsoleOutputBuf::put(const unsigned char* p, const unsigned char* const en
             if (length > 0) {
                 char16_t* w = m_units.data();
                 utf8::toUtf16(held.data(), held.data() + heldSize, w);
-                writeUnits(m_units.data(), std::size_t(w - m_units.data()));
+                show(m_units.data(), std::size_t(w - m_units.data()));
             } else {
                 // Its first byte begins nothing; the bytes after it are
                 // looked at again.
-                writeUnits(&kReplacement, 1);
+                show(&kReplacement, 1);
                 put(held.data() + 1, held.data() + heldSize);
             }
             continue;
@@ -77,7 +90,7 @@ void ConsoleOutputBuf::put(const unsigned char* p, const unsigned char* const en
             p + std::min<std::size_t>(std::size_t(end - p), kBlock);
         char16_t* w = m_units.data();
         const unsigned char* const stop = utf8::toUtf16(p, blockEnd, w);
-        writeUnits(m_units.data(), std::size_t(w - m_units.data()));
+        show(m_units.data(), std::size_t(w - m_units.data()));
         if (stop != blockEnd && blockEnd == end) {
             // Cut short by the end of this write: the next one completes it.
             m_heldSize = std::size_t(end - stop);
@@ -85,6 +98,14 @@ void ConsoleOutputBuf::put(const unsigned char* p, const unsigned char* const en
             return;
         }
         p = stop;
+    }
+}
+
+void ConsoleOutputBuf::show(const char16_t* units, std::size_t count) {
+    if (m_wholeLines) {
+        m_line.append(units, count);
+    } else {
+        writeUnits(units, count);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <streambuf>
+#include <string>
 
 namespace velmora {
 
@@ -16,7 +17,13 @@ namespace velmora {
 // sequence shows as U+FFFD (a console has no way to show a byte).
 class ConsoleOutputBuf : public std::streambuf {
 public:
-    ConsoleOutputBuf(Console& console, int fd) : m_console(console), m_fd(fd) {}
+    // Whole lines: text is shown a line at a time (and on sync), as messages
+    // are written piece by piece and a console redraws what each write
+    // changes; otherwise each write shows at once.
+    enum class Showing { AtOnce, WholeLines };
+
+    ConsoleOutputBuf(Console& console, int fd, Showing showing = Showing::AtOnce)
+        : m_console(console), m_fd(fd), m_wholeLines(showing == Showing::WholeLines) {}
     // A character still cut short at the end shows as U+FFFD.
     ~ConsoleOutputBuf() override;
 
@@ -26,15 +33,19 @@ public:
 protected:
     int_type overflow(int_type ch) override;
     std::streamsize xsputn(const char* data, std::streamsize count) override;
+    int sync() override;
 
 private:
     void put(const unsigned char* p, const unsigned char* end);
+    void show(const char16_t* units, std::size_t count);
     void writeUnits(const char16_t* units, std::size_t count);
 
     static constexpr std::size_t kBlock = 4096;
 
     Console& m_console;
     int m_fd;
+    bool m_wholeLines;
+    std::u16string m_line;
     std::array<unsigned char, 4> m_held{};
     std::size_t m_heldSize = 0;
     std::array<char16_t, kBlock> m_units{};

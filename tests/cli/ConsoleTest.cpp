@@ -33,6 +33,8 @@ public:
     std::array<bool, 3> consoles{};
     std::vector<std::u16string> typed;
     std::array<std::u16string, 3> shown;
+    // Each write's units, as a console would draw them.
+    std::array<std::vector<std::u16string>, 3> writes;
     std::size_t unitsPerWrite = std::numeric_limits<std::size_t>::max();
     int failure = 0;
 
@@ -44,6 +46,7 @@ public:
         }
         count = std::min(count, unitsPerWrite);
         shown.at(std::size_t(fd)).append(units, count);
+        writes.at(std::size_t(fd)).emplace_back(units, count);
         return {static_cast<long long>(count), 0};
     }
 
@@ -272,6 +275,10 @@ TEST(StandardStreams, AConsoleIsWrittenAndReadInCharacters) {
         EXPECT_EQ(run.consoles[2] ? utf8Of(console.shown[2]) : pipes.written[2], run.err);
         // Nothing goes both ways.
         EXPECT_EQ(run.consoles[1] ? pipes.written[1] : utf8Of(console.shown[1]), "");
+        // A message is shown a whole line at a time, not piece by piece.
+        for (const std::u16string& written : console.writes[2]) {
+            EXPECT_EQ(written.find(u'\n'), written.size() - 1) << utf8Of(written);
+        }
     }
 }
 
