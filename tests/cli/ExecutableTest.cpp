@@ -133,7 +133,13 @@ TEST_F(ExecutableTest, ABulgarianConsoleShowsAndReadsCharacters) {
     const std::string shown = screenOf(screen);
     CloseHandle(screen);
     CloseHandle(keyboard);
+    // Back to the console the test had (its parent's), or one of its own:
+    // without one, every program that the next tests start gets a console of
+    // its own too.
     FreeConsole();
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        AllocConsole();
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     EXPECT_TRUE(ended) << shown;
