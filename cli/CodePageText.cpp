@@ -37,13 +37,28 @@ void CodePageSniffer::feed(std::string_view bytes) {
     const std::size_t take = std::min(bytes.size(), kSampleSize - std::min(m_seen, kSampleSize));
     m_seen += take;
     std::string_view sample = bytes.substr(0, take);
-    // Rare (a piece that ends inside a character): the held bytes are looked
-    // at again with the new ones.
-    std::string joined;
     if (!m_cutShort.empty()) {
-        joined = m_cutShort + std::string(sample);
+        // The sequence that the last piece cut short, with the bytes that
+        // follow it: complete, still cut short, or no character, and then
+        // each of its bytes a stray (those after its first are continuation
+        // bytes, which begin nothing).
+        std::string joined = m_cutShort;
+        joined.append(sample.substr(0, 4 - m_cutShort.size()));
+        const unsigned char* const start = utf8::bytesOf(joined);
+        const int length = utf8::sequenceLength(start, start + joined.size());
+        if (length == utf8::kCutShort) {
+            m_cutShort = joined;
+            return;
+        }
+        if (length > 0) {
+            takeOther(std::size_t(length));
+            sample.remove_prefix(std::size_t(length) - m_cutShort.size());
+        } else {
+            for (const char c : m_cutShort) {
+                takeStray(static_cast<unsigned char>(c));
+            }
+        }
         m_cutShort.clear();
-        sample = joined;
     }
     const unsigned char* p = utf8::bytesOf(sample);
     const unsigned char* const end = p + sample.size();
