@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "core/CodePage.h"
+
 #include <optional>
 #include <string_view>
 
@@ -62,7 +64,7 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The names that iconv and the web use for the two encodings, in any case.
+// The names that iconv and the web use for the encodings, in any case.
 std::optional<CommandLine::Encoding> encodingNamed(std::string name) {
     for (char& c : name) {
         c = lowerAscii(c);
@@ -72,6 +74,9 @@ std::optional<CommandLine::Encoding> encodingNamed(std::string name) {
     }
     if (name == "windows-1251" || name == "cp1251") {
         return CommandLine::Encoding::Windows1251;
+    }
+    if (name == "cp866" || name == "ibm866") {
+        return CommandLine::Encoding::Cp866;
     }
     return std::nullopt;
 }
@@ -100,8 +105,8 @@ bool apply(CommandLine& result, Option option, std::string argument) {
             result.encoding = *encoding;
             return true;
         }
-        result.usageError =
-            "unknown encoding '" + argument + "' (known: utf-8, windows-1251 or cp1251)";
+        result.usageError = "unknown encoding '" + argument +
+                            "' (known: utf-8, windows-1251 or cp1251, cp866 or ibm866)";
         return false;
     case Option::WriteProfile:
         result.writeProfile = std::move(argument);
@@ -120,6 +125,30 @@ bool apply(CommandLine& result, Option option, std::string argument) {
 }
 
 } // namespace
+
+const CodePage* CommandLine::codePageOf(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Windows1251:
+        return &CodePage::windows1251();
+    case Encoding::Cp866:
+        return &CodePage::cp866();
+    case Encoding::Utf8:
+        break;
+    }
+    return nullptr;
+}
+
+std::string_view CommandLine::nameOf(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Windows1251:
+        return "windows-1251";
+    case Encoding::Cp866:
+        return "cp866";
+    case Encoding::Utf8:
+        break;
+    }
+    return "utf-8";
+}
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     CommandLine result;

@@ -5,14 +5,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
+class CodePage;
+
 struct CommandLine {
     enum class Request { Convert, Help, Version };
     // The encoding of the input and of the output alike.
-    enum class Encoding { Utf8, Windows1251 };
+    enum class Encoding { Utf8, Windows1251, Cp866 };
 
     Request request = Request::Convert;
     bool signature = false;
@@ -32,6 +35,11 @@ struct CommandLine {
     // Help and version act where they stand, as with getopt: an error before
     // them wins, anything after them is not looked at.
     static CommandLine parse(const std::vector<std::string>& args);
+
+    // The code page of an encoding; nullptr for UTF-8.
+    static const CodePage* codePageOf(Encoding encoding);
+    // The name that -e takes for it.
+    static std::string_view nameOf(Encoding encoding);
 };
 
 } // namespace velmora

@@ -1,11 +1,12 @@
 #include "cli/ConvertCommand.h"
 
+#include "cli/CodePageText.h"
 #include "cli/CommandLine.h"
 #include "cli/FdInputBuf.h"
 #include "cli/ProgramFolder.h"
+#include "cli/StandardStreams.h"
 #include "cli/StreamConverter.h"
-#include "cli/Windows1251Text.h"
-#include "core/Cp1251.h"
+#include "core/CodePage.h"
 #include "core/Engine.h"
 #include "core/LatinToCyrillic.h"
 #include "core/ReadyText.h"
@@ -36,7 +37,7 @@ constexpr std::string_view kProgramName = "velmora-convert";
 constexpr std::string_view kHelpText = R"(Usage: velmora-convert [OPTIONS] [FILE...]
 Transliterates Bulgarian Cyrillic text into Latin letters.
 
-Converts UTF-8 text (or Windows-1251 text with -e windows-1251) from the
+Converts UTF-8 text (or Windows-1251 or CP866 text with -e) from the
 FILEs, or standard input when there are none or for "-", to standard output,
 in order.
 
@@ -52,7 +53,8 @@ in order.
       --all-cyrillic        write the letters of other Cyrillic alphabets too,
                             by ISO 9:1995 (ы -> y, ё -> ë, ї -> ï, ђ -> đ)
   -e, --encoding ENC        read the input and write the output in ENC:
-                            utf-8 (the default) or windows-1251 (also cp1251)
+                            utf-8 (the default), windows-1251 (also cp1251)
+                            or cp866 (also ibm866), a Bulgarian console's
       --write-profile FILE  save the current table (defaults, or the --profile
                             values) to FILE and exit
       --to-cyrillic         the other way: Latin Bulgarian text (the official
@@ -73,13 +75,17 @@ line of the output where each appears.
 Bytes that are not valid UTF-8 pass through unchanged, and line ends (LF or
 CR LF) are kept. The line ends that -s adds, and all those of the ready text
 of -r, are CR LF when the input's first line ends in CR LF, else LF. An input
-that looks like Windows-1251 rather than UTF-8 also passes through unchanged,
-with a note on standard error to use -e windows-1251.
+that looks like Windows-1251 or CP866 rather than UTF-8 also passes through
+unchanged, with a note on standard error to use -e windows-1251 or -e cp866.
 
-With -e windows-1251 every byte is a character. A converted character that
-Windows-1251 cannot hold (only a profile's value can bring one) ends the run
-with exit status 1 and a message naming the character and its line: nothing
-is replaced by another character.
+With -e windows-1251 or -e cp866 every byte is a character. A converted
+character that the code page cannot hold (only a profile's value can bring
+one) ends the run with exit status 1 and a message naming the character and
+its line: nothing is replaced by another character.
+
+On Windows a console is read and written in its characters, whatever its
+code page; -e is for files and pipes. cmd's pipes carry the console's code
+page, in Bulgarian CP866: echo Писмо | velmora-convert -e cp866
 
 --to-cyrillic reads its word list from bulgarian-words.dat, beside the
 program or in share/velmora beside the program's folder.
@@ -197,7 +203,8 @@ int ConvertCommand::run(const std::vector<std::string>& args) {
 }
 
 int ConvertCommand::runConverted(const CommandLine& commandLine) {
-    m_encoding = commandLine.encoding;
+    m_codePage = CommandLine::codePageOf(commandLine.encoding);
+    m_outputCodePage = m_consoleOutput ? nullptr : m_codePage;
     TMappingTable table;
     if (commandLine.profile && !loadProfile(*commandLine.profile, table)) {
         return 1;
@@ -273,23 +280,27 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
     m_chunkSize =
         std::min(m_chunkSize,
                  std::max(kMinChunkSize, converter.converter().inputBytesFor(kChunkOutputSize)));
-    // Windows-1251 in and out, by a table that allows it: straight from byte
-    // to byte, without UTF-8 in between.
-    const std::optional<Cp1251Route> route = m_encoding == CommandLine::Encoding::Windows1251
-                                                 ? Cp1251Route::of(converter.converter())
-                                                 : std::nullopt;
+    // A code page in and out, by a table that allows it: straight from byte
+    // to byte, without UTF-8 in between. Not for a console, which gives or
+    // takes UTF-8.
+    const bool consoleRead =
+        m_consoleInput && std::ranges::find(commandLine.inputs, "-") != commandLine.inputs.end();
+    const std::optional<CodePageRoute> route =
+        m_codePage && !m_consoleOutput && !consoleRead
+            ? CodePageRoute::of(converter.converter(), *m_codePage)
+            : std::nullopt;
     std::string converted;
     const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
         converted.clear();
         if (route) {
             // A buffer kept from chunk to chunk, never cleared.
             m_routed.resize(std::max(m_routed.size(), route->outputBound(chunk.size())));
-            const Cp1251Route::Written done = converter.feed(chunk, *route, m_routed.data());
+            const CodePageRoute::Written done = converter.feed(chunk, *route, m_routed.data());
             const std::string_view bytes(m_routed.data(), std::size_t(done.end - m_routed.data()));
             const std::size_t lineBreaks = countLineBreaks(bytes);
             if (done.leftLetters) {
                 // Rare: letters of other alphabets, found in the UTF-8 text.
-                m_leftLetters.scan(cp1251ToUtf8(bytes));
+                m_leftLetters.scan(m_codePage->toUtf8(bytes));
             } else {
                 m_leftLetters.pass(lineBreaks);
             }
@@ -381,8 +392,10 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
         }
         source = file.get();
     }
+    const bool console = name == "-" && m_consoleInput;
+    m_inputCodePage = console ? nullptr : m_codePage;
     std::string chunk(m_chunkSize, '\0');
-    Cp1251Sniffer sniffer;
+    CodePageSniffer sniffer;
     try {
         for (;;) {
             const std::streamsize got =
@@ -391,7 +404,7 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
                 break;
             }
             const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
-            if (m_encoding == CommandLine::Encoding::Utf8) {
+            if (!m_inputCodePage && !console) {
                 sniffer.feed(bytes);
             }
             sink(bytes);
@@ -402,29 +415,34 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
     }
     // Its bytes pass through as they are, which is not what the user wants;
     // once is enough to say so.
-    if (!m_windows1251Hinted && sniffer.looksLikeCp1251()) {
-        m_windows1251Hinted = true;
-        report(m_inputName,
-               "looks like Windows-1251 text, not UTF-8; to convert it, use -e windows-1251");
+    const CodePage* const guess = m_codePageHinted ? nullptr : sniffer.guess();
+    if (guess) {
+        m_codePageHinted = true;
+        const auto encoding = guess == &CodePage::cp866() ? CommandLine::Encoding::Cp866
+                                                          : CommandLine::Encoding::Windows1251;
+        report(m_inputName, "looks like " + std::string(guess->name()) +
+                                " text, not UTF-8; to convert it, use -e " +
+                                std::string(CommandLine::nameOf(encoding)));
     }
     return true;
 }
 
 std::string_view ConvertCommand::decoded(std::string_view bytes) {
-    if (m_encoding == CommandLine::Encoding::Utf8) {
+    if (!m_inputCodePage) {
         return bytes;
     }
-    m_decoded = cp1251ToUtf8(bytes);
+    m_decoded = m_inputCodePage->toUtf8(bytes);
     return m_decoded;
 }
 
 void ConvertCommand::writeText(std::string_view utf8, bool wholeOrNothing) {
-    if (m_encoding == CommandLine::Encoding::Utf8) {
+    if (!m_outputCodePage) {
         write(utf8);
         return;
     }
     m_encoded.clear();
-    const std::optional<UnencodableCharacter> failed = appendAsCp1251(utf8, m_encoded);
+    const std::optional<UnencodableCharacter> failed =
+        appendInCodePage(*m_outputCodePage, utf8, m_encoded);
     if (!failed || !wholeOrNothing) {
         write(m_encoded);
     }
@@ -432,7 +450,8 @@ void ConvertCommand::writeText(std::string_view utf8, bool wholeOrNothing) {
     m_lineBreaksWritten += countLineBreaks(written);
     if (failed) {
         report("line " + std::to_string(m_lineBreaksWritten + 1),
-               describeCharacter(failed->character) + " cannot be written in Windows-1251; " +
+               describeCharacter(failed->character) + " cannot be written in " +
+                   std::string(m_outputCodePage->name()) + "; " +
                    (wholeOrNothing ? "nothing was written" : "the output ends before it"));
         throw EncodingFailure{};
     }
@@ -492,6 +511,12 @@ void ConvertCommand::report(std::string_view what, std::string_view reason) {
 int runConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                       std::ostream& err) {
     return ConvertCommand(in, out, err).run(args);
+}
+
+int runConvertCommand(const std::vector<std::string>& args, StandardStreams& streams) {
+    ConvertCommand command(streams.in(), streams.out(), streams.err());
+    command.setConsoles(streams.inputIsConsole(), streams.outputIsConsole());
+    return command.run(args);
 }
 
 } // namespace velmora

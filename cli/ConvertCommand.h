@@ -20,6 +20,8 @@
 
 namespace velmora {
 
+class CodePage;
+class StandardStreams;
 class TMappingTable;
 
 class ConvertCommand {
@@ -39,6 +41,14 @@ public:
 
     // The system calls that read the FILEs (tests put in their own).
     void setFileDescriptors(FileDescriptors& files) { m_files = &files; }
+
+    // Standard input and output that are a console carry characters, which
+    // their buffers (ConsoleInputBuf, ConsoleOutputBuf) give and take as
+    // UTF-8 whatever -e says: -e names the encoding of bytes.
+    void setConsoles(bool input, bool output) {
+        m_consoleInput = input;
+        m_consoleOutput = output;
+    }
 
     // The word data file for --to-cyrillic; by default the one found beside
     // the program (WordData::find).
@@ -67,7 +77,7 @@ private:
     // Passes the input's bytes to sink chunk by chunk; false after reporting
     // why it could not be read to its end.
     template <typename Sink> bool readInput(const std::string& name, Sink&& sink);
-    // The input's bytes as the engine's UTF-8 text.
+    // The bytes of the input being read as the engine's UTF-8 text.
     std::string_view decoded(std::string_view bytes);
     // Writes converted text in the output's encoding. A character that it
     // lacks is reported and ends the run; what comes before it is written
@@ -89,14 +99,20 @@ private:
     FileDescriptors* m_files = &systemFileDescriptors();
 
     std::optional<std::filesystem::path> m_wordDataPath;
-    CommandLine::Encoding m_encoding = CommandLine::Encoding::Utf8;
+    // The code page of -e (nullptr: UTF-8), that of the input being read,
+    // and that of the output.
+    const CodePage* m_codePage = nullptr;
+    const CodePage* m_inputCodePage = nullptr;
+    const CodePage* m_outputCodePage = nullptr;
+    bool m_consoleInput = false;
+    bool m_consoleOutput = false;
     std::string m_decoded;
     std::string m_encoded;
-    // The Windows-1251 route's output (see convertStreaming).
+    // The code page route's output (see convertStreaming).
     std::string m_routed;
     // Line breaks written so far, to say in which line a character failed.
     std::size_t m_lineBreaksWritten = 0;
-    bool m_windows1251Hinted = false;
+    bool m_codePageHinted = false;
     // The input being read, as messages name it.
     std::string m_inputName;
     cyrillic::LeftLetters m_leftLetters;
@@ -105,5 +121,7 @@ private:
 // Runs ConvertCommand with its defaults.
 int runConvertCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                       std::ostream& err);
+// The same on the process's standard streams, consoles among them.
+int runConvertCommand(const std::vector<std::string>& args, StandardStreams& streams);
 
 } // namespace velmora

@@ -2,7 +2,6 @@
 // system (cli/SystemPosix.cpp, cli/SystemWindows.cpp).
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,5 @@ std::vector<std::string> commandArguments(int argc, char** argv);
 
 // Standard input and output pass bytes and line ends unchanged.
 void useBinaryStandardStreams();
-
-// Where the messages go: standard error, as UTF-8 text that the user reads
-// right wherever it is shown.
-std::ostream& messageStream();
 
 } // namespace velmora

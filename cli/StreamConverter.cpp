@@ -11,8 +11,8 @@ bool StreamConverter::feed(std::string_view bytes, std::string& out) {
                          [&](std::string_view part) { m_converter.convertAppend(part, out); });
 }
 
-Cp1251Route::Written StreamConverter::feed(std::string_view bytes, const Cp1251Route& route,
-                                           char* out) {
+CodePageRoute::Written StreamConverter::feed(std::string_view bytes, const CodePageRoute& route,
+                                             char* out) {
     if (bytes.empty()) {
         return {out, false};
     }

@@ -4,8 +4,8 @@
 // line-break style.
 #pragma once
 
+#include "core/CodePageRoute.h"
 #include "core/ConversionStream.h"
-#include "core/Cp1251Route.h"
 #include "core/Engine.h"
 #include "core/TextConversion.h"
 
@@ -32,7 +32,7 @@ public:
     // Takes the next bytes of a Windows-1251 text, in which every byte is a
     // character, and writes their conversion by route at once at out (room
     // for route.outputBound(bytes.size()) bytes).
-    Cp1251Route::Written feed(std::string_view bytes, const Cp1251Route& route, char* out);
+    CodePageRoute::Written feed(std::string_view bytes, const CodePageRoute& route, char* out);
     // The text is complete: appends the conversion of what was held back.
     void finish(std::string& out);
     // The text breaks off here, its rest unreadable: a character that the

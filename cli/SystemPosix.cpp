@@ -1,10 +1,10 @@
 // velmora-convert's system calls on POSIX systems.
+#include "cli/Console.h"
 #include "cli/FileDescriptors.h"
 #include "cli/Process.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <iostream>
 #include <unistd.h>
 
 namespace velmora {
@@ -29,6 +29,17 @@ public:
     void close(int fd) noexcept override { ::close(fd); }
 };
 
+// A terminal here takes and gives bytes in the locale's encoding (UTF-8 as
+// a rule), as a file does: nothing is a console in Console's sense.
+class PosixConsole final : public Console {
+public:
+    bool isConsole(int) override { return false; }
+    FileDescriptors::Result write(int, const char16_t*, std::size_t) override {
+        return {-1, EBADF};
+    }
+    FileDescriptors::Result read(int, char16_t*, std::size_t) override { return {-1, EBADF}; }
+};
+
 } // namespace
 
 FileDescriptors& systemFileDescriptors() {
@@ -36,14 +47,15 @@ FileDescriptors& systemFileDescriptors() {
     return system;
 }
 
+Console& systemConsole() {
+    static PosixConsole console;
+    return console;
+}
+
 std::vector<std::string> commandArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
 void useBinaryStandardStreams() {}
-
-std::ostream& messageStream() {
-    return std::cerr;
-}
 
 } // namespace velmora

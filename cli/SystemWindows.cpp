@@ -1,6 +1,7 @@
 // velmora-convert's system calls on Windows: the C runtime's descriptor calls
-// in binary mode, wide-character file names and arguments, and messages to a
-// console through the wide console call.
+// in binary mode, wide-character file names and arguments, and a console
+// read and written through the wide console calls.
+#include "cli/Console.h"
 #include "cli/FileDescriptors.h"
 #include "cli/Process.h"
 #include "core/Utf8.h"
@@ -9,9 +10,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
-#include <iostream>
 #include <stdlib.h>
-#include <streambuf>
 #include <string_view>
 // shellapi.h needs windows.h before it.
 // clang-format off
@@ -68,43 +67,36 @@ public:
     void close(int fd) noexcept override { ::_close(fd); }
 };
 
-// The messages are UTF-8. A console shows text in a code page of its own, so
-// there each whole line goes through the wide console call; redirected to a
-// file or a pipe, standard error gets the UTF-8 bytes as everywhere else.
-class ConsoleErrorBuf : public std::streambuf {
+// A console's handle takes and gives UTF-16 through the wide console calls.
+class WindowsConsole final : public Console {
 public:
-    explicit ConsoleErrorBuf(HANDLE console) : m_console(console) {}
-    ~ConsoleErrorBuf() override { sync(); }
-
-protected:
-    int_type overflow(int_type ch) override {
-        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-            m_line += traits_type::to_char_type(ch);
-            if (ch == '\n') {
-                sync();
-            }
-        }
-        return traits_type::not_eof(ch);
+    bool isConsole(int fd) override {
+        DWORD mode = 0;
+        return GetConsoleMode(handleOf(fd), &mode) != 0;
     }
 
-    int sync() override {
-        if (m_line.empty()) {
-            return 0;
-        }
-        const int size = MultiByteToWideChar(CP_UTF8, 0, m_line.data(),
-                                             static_cast<int>(m_line.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(size), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, m_line.data(), static_cast<int>(m_line.size()), wide.data(),
-                            size);
+    FileDescriptors::Result write(int fd, const char16_t* units, std::size_t count) override {
         DWORD written = 0;
-        WriteConsoleW(m_console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        m_line.clear();
-        return 0;
+        if (!WriteConsoleW(handleOf(fd), units, unitCount(count), &written, nullptr)) {
+            return {-1, EIO};
+        }
+        return {written, 0};
+    }
+
+    FileDescriptors::Result read(int fd, char16_t* buffer, std::size_t count) override {
+        DWORD got = 0;
+        if (!ReadConsoleW(handleOf(fd), buffer, unitCount(count), &got, nullptr)) {
+            return {-1, EIO};
+        }
+        return {got, 0};
     }
 
 private:
-    HANDLE m_console;
-    std::string m_line;
+    static HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+    // Older consoles take at most 64 KB a call.
+    static DWORD unitCount(std::size_t count) {
+        return static_cast<DWORD>(count > 16384 ? 16384 : count);
+    }
 };
 
 } // namespace
@@ -112,6 +104,11 @@ private:
 FileDescriptors& systemFileDescriptors() {
     static WindowsFileDescriptors system;
     return system;
+}
+
+Console& systemConsole() {
+    static WindowsConsole console;
+    return console;
 }
 
 // main's argv is in the ANSI code page, which cannot hold every file name:
@@ -134,17 +131,6 @@ std::vector<std::string> commandArguments(int, char**) {
 void useBinaryStandardStreams() {
     _setmode(0, _O_BINARY);
     _setmode(1, _O_BINARY);
-}
-
-std::ostream& messageStream() {
-    const HANDLE errorHandle = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD consoleMode = 0;
-    if (!GetConsoleMode(errorHandle, &consoleMode)) {
-        return std::cerr;
-    }
-    static ConsoleErrorBuf consoleBuffer(errorHandle);
-    static std::ostream console(&consoleBuffer);
-    return console;
 }
 
 } // namespace velmora

@@ -45,6 +45,33 @@ char* fromUtf16(std::u16string_view text, char* out) {
     return kernels::active().fromUtf16(text.data(), text.data() + text.size(), out);
 }
 
+const unsigned char* toUtf16(const unsigned char* p, const unsigned char* end, char16_t*& out) {
+    while (p < end) {
+        if (*p < 0x80) {
+            *out++ = *p++;
+            continue;
+        }
+        const int length = sequenceLength(p, end);
+        if (length == kCutShort) {
+            break;
+        }
+        if (length == 0) {
+            *out++ = u'\uFFFD';
+            ++p;
+            continue;
+        }
+        const char32_t c = decode(p, length);
+        p += length;
+        if (c < 0x10000) {
+            *out++ = static_cast<char16_t>(c);
+        } else {
+            *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return p;
+}
+
 std::u32string decodeEscaped(std::string_view text) {
     std::u32string result;
     result.reserve(text.size());

@@ -149,6 +149,12 @@ std::size_t malformedLength(const unsigned char* p, const unsigned char* end);
 // unit at out; returns the end. A lone surrogate becomes U+FFFD.
 char* fromUtf16(std::u16string_view text, char* out);
 
+// UTF-8 to UTF-16 (as a console takes text), writing at most one unit per
+// byte at out and moving out on; a byte that begins no well-formed sequence
+// becomes U+FFFD. Stops before a sequence that end cuts short, and returns
+// where it stopped: the next piece of the text completes it.
+const unsigned char* toUtf16(const unsigned char* p, const unsigned char* end, char16_t*& out);
+
 // Code points with every byte that begins no well-formed sequence kept as the
 // lone surrogate U+DC00 + byte (U+DC80..U+DCFF): such a unit is no character,
 // so it matches no key and never merges with its neighbours, and it turns back

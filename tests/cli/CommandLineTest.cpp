@@ -17,7 +17,9 @@ std::string summary(const CommandLine& parsed) {
     text += parsed.ready ? " -r" : "";
     text += parsed.official ? " --official" : "";
     text += parsed.allCyrillic ? " --all-cyrillic" : "";
-    text += parsed.encoding == CommandLine::Encoding::Windows1251 ? " -e1251" : "";
+    text += parsed.encoding == CommandLine::Encoding::Windows1251 ? " -e1251"
+            : parsed.encoding == CommandLine::Encoding::Cp866     ? " -e866"
+                                                                  : "";
     text += parsed.profile ? " p=" + *parsed.profile : "";
     text += parsed.writeProfile ? " w=" + *parsed.writeProfile : "";
     text += " [";
@@ -54,6 +56,8 @@ TEST(CommandLine, ParsesOptionsAndOperands) {
         {"encoding by its other name, any case", {"--encoding=CP1251"}, "convert -e1251 [-]"},
         {"encoding attached, then back to UTF-8", {"-ecp1251", "-e", "UTF-8"}, "convert [-]"},
         {"encoding utf8", {"--encoding", "utf8"}, "convert [-]"},
+        {"encoding cp866, the console's", {"-e", "cp866"}, "convert -e866 [-]"},
+        {"encoding cp866 by its other name", {"--encoding=IBM866", "-s"}, "convert -s -e866 [-]"},
         {"options end at --", {"--", "-s", "--help"}, "convert [-s --help]"},
         {"help stops parsing", {"--help", "--nonsense"}, "help []"},
         {"short help", {"-s", "-h"}, "help -s []"},
@@ -91,7 +95,7 @@ TEST(CommandLine, ReportsUsageErrors) {
         {"error before help wins", {"--bad", "--help"}, "unrecognized option '--bad'"},
         {"unknown encoding",
          {"-e", "latin1", "--help"},
-         "unknown encoding 'latin1' (known: utf-8, windows-1251 or cp1251)"},
+         "unknown encoding 'latin1' (known: utf-8, windows-1251 or cp1251, cp866 or ibm866)"},
         {"write profile with input files",
          {"--write-profile", "out.ini", "in.txt"},
          "--write-profile takes no input files"},

@@ -1,6 +1,7 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/StreamConverter.h"
+#include "core/CodePage.h"
 #include "core/ConversionStream.h"
 #include "core/Cp1251.h"
 #include "core/Engine.h"
@@ -337,7 +338,70 @@ TEST_F(ConvertCommandTest, ReadsAndWritesWindows1251) {
               *utf8ToCp1251(run({"-r"}, "Юлия\n").out));
 }
 
-TEST_F(ConvertCommandTest, SaysOnceThatAUtf8InputLooksLikeWindows1251) {
+// What cmd pipes from a Bulgarian console, and the code page's own bytes.
+std::string inCp866(std::string_view utf8) {
+    return CodePage::cp866().fromUtf8(utf8).value();
+}
+
+TEST_F(ConvertCommandTest, ReadsAndWritesCp866) {
+    const std::string lacks =
+        m_folder.write("lacks.ini", "\xEF\xBB\xBF[Mappings]\r\nEdit7Small=ž\r\n");
+    check({
+        {"a line from cmd's echo",
+         {"-e", "cp866"},
+         inCp866("Писмо до мама\r\n"),
+         0,
+         "Pismo do mama\r\n",
+         ""},
+        {"with the signature in CP866",
+         {"-s", "--encoding=IBM866"},
+         inCp866("Жаба\n"),
+         0,
+         "Zhaba\n" + inCp866("\n\nконвертирано с\nVelmora\n"),
+         ""},
+        {"every byte passes: box drawing and signs are kept",
+         {"-e", "cp866"},
+         inCp866("╔═╗ № 5°\u00A0"),
+         0,
+         inCp866("╔═╗ № 5°\u00A0"),
+         ""},
+        {"its letters of other alphabets are named",
+         {"-e", "cp866"},
+         inCp866("Жаба\nЇжак, ёж\n"),
+         0,
+         inCp866("Zhaba\nЇzhak, ёzh\n"),
+         "velmora-convert: Cyrillic letters left as they are: \"Ї\" (U+0407) in line 2, \"ё\" "
+         "(U+0451) in line 2; the table has no value for them, --all-cyrillic writes them in Latin "
+         "letters by ISO 9\n"},
+        {"a value that it lacks ends the run at its character, naming the line",
+         {"-e", "cp866", "-p", lacks},
+         inCp866("а\nажа\nж"),
+         1,
+         "\n",
+         "velmora-convert: line 2: \"ž\" (U+017E) cannot be written in CP866; the output ends "
+         "before it\n"},
+    });
+    // The ready text is the UTF-8 one, in CP866; the official rules, which
+    // take no straight route, read and write it too.
+    EXPECT_EQ(run({"-r", "-e", "cp866"}, inCp866("Юлия\n")).out,
+              inCp866(run({"-r"}, "Юлия\n").out));
+    EXPECT_EQ(run({"--official", "-e", "cp866"}, inCp866("ЮЛИЯ и България\n")).out,
+              "YULIA i Bulgaria\n");
+    // Straight from byte to byte, through any chunk size, as decoding,
+    // converting and encoding would.
+    std::string every;
+    for (int b = 0; b < 256; ++b) {
+        every += char(b);
+    }
+    const std::string expected =
+        inCp866(Converter(TMappingTable()).convert(CodePage::cp866().toUtf8(every + every)));
+    for (const std::size_t chunkSize : {1, 3, 4096}) {
+        SCOPED_TRACE(chunkSize);
+        EXPECT_EQ(run({"-e", "cp866"}, every + every, chunkSize).out, expected);
+    }
+}
+
+TEST_F(ConvertCommandTest, SaysOnceThatAUtf8InputLooksLikeACodePage) {
     const std::string a = m_folder.write("a.txt", kZhabaCp1251 + "\n");
     const std::string b = m_folder.write("b.txt", kYuliyaCp1251 + "\n");
     const std::string hint =
@@ -369,6 +433,27 @@ TEST_F(ConvertCommandTest, SaysOnceThatAUtf8InputLooksLikeWindows1251) {
          0,
          "Zhaba",
          ""},
+        {"what cmd pipes from a Bulgarian console",
+         {},
+         inCp866("Писмо до мама\r\n"),
+         0,
+         inCp866("Писмо до мама\r\n"),
+         "velmora-convert: standard input: looks like CP866 text, not UTF-8; to convert it, use "
+         "-e cp866\n"},
+        {"capitals in CP866",
+         {},
+         inCp866("ЖАБА ЩЪРКЕЛ"),
+         0,
+         inCp866("ЖАБА ЩЪРКЕЛ"),
+         "velmora-convert: standard input: looks like CP866 text, not UTF-8; to convert it, use "
+         "-e cp866\n"},
+        {"Windows-1251 words whose letters CP866 has too (р to я)",
+         {},
+         velmora::utf8ToCp1251("малко сняг").value(),
+         0,
+         velmora::utf8ToCp1251("малко сняг").value(),
+         "velmora-convert: standard input" + hint},
+        {"UTF-8 of other scripts is no code page", {}, "中文字 ابجد\n", 0, "中文字 ابجد\n", ""},
     });
 }
 

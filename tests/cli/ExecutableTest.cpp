@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -57,6 +59,97 @@ TEST_F(ExecutableTest, Smoke) {
     EXPECT_EQ(toCyrillic.exitCode, 0);
     EXPECT_EQ(toCyrillic.out, "България\n");
     EXPECT_EQ(toCyrillic.err, "");
+}
+
+#ifdef _WIN32
+// The lines that a console shows, without the blanks that fill them.
+std::string screenOf(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(screen, &info);
+    std::string text;
+    std::wstring row(std::size_t(info.dwSize.X), L' ');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+        DWORD got = 0;
+        ReadConsoleOutputCharacterW(screen, row.data(), DWORD(row.size()), COORD{0, y}, &got);
+        const std::wstring line = row.substr(0, row.find_last_not_of(L' ') + 1);
+        std::string bytes(line.size() * 3, '\0');
+        bytes.resize(
+            std::size_t(WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), bytes.data(),
+                                            int(bytes.size()), nullptr, nullptr)));
+        text += bytes + "\n";
+    }
+    return text;
+}
+#endif
+
+// A console set to the Bulgarian code page (866) shows the conversion and
+// the notes in their characters and gives what is typed as typed; Ctrl+Z and
+// Enter end the input. The program runs in a console of its own, without a
+// window, which the test joins to type into and to read.
+TEST_F(ExecutableTest, ABulgarianConsoleShowsAndReadsCharacters) {
+#ifndef _WIN32
+    GTEST_SKIP() << "a terminal here takes bytes: only Windows has consoles of characters";
+#else
+    std::wstring commandLine =
+        L"\"" + std::filesystem::path(VELMORA_CONVERT_EXECUTABLE).wstring() + L"\" -e windows-1251";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                               CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process));
+    FreeConsole();
+    bool joined = false;
+    for (int i = 0; i < 200 && !joined; ++i) {
+        joined = AttachConsole(process.dwProcessId) || (Sleep(50), false);
+    }
+    ASSERT_TRUE(joined);
+    const auto open = [](const wchar_t* name) {
+        return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    const HANDLE screen = open(L"CONOUT$");
+    const HANDLE keyboard = open(L"CONIN$");
+    EXPECT_TRUE(SetConsoleOutputCP(866) && SetConsoleCP(866));
+    std::vector<INPUT_RECORD> keys;
+    for (const wchar_t c : std::wstring_view(L"Писмо до мама, ёж\r\x1A\r")) {
+        for (const BOOL down : {TRUE, FALSE}) {
+            INPUT_RECORD key{};
+            key.EventType = KEY_EVENT;
+            key.Event.KeyEvent.bKeyDown = down;
+            key.Event.KeyEvent.wRepeatCount = 1;
+            key.Event.KeyEvent.wVirtualKeyCode = c == L'\r' ? VK_RETURN : 0;
+            key.Event.KeyEvent.uChar.UnicodeChar = c;
+            keys.push_back(key);
+        }
+    }
+    DWORD typed = 0;
+    EXPECT_TRUE(WriteConsoleInputW(keyboard, keys.data(), DWORD(keys.size()), &typed));
+    const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+    if (!ended) {
+        TerminateProcess(process.hProcess, 1);
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    const std::string shown = screenOf(screen);
+    CloseHandle(screen);
+    CloseHandle(keyboard);
+    // Back to the console the test had (its parent's), or one of its own:
+    // without one, every program that the next tests start gets a console of
+    // its own too.
+    FreeConsole();
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        AllocConsole();
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_TRUE(ended) << shown;
+    EXPECT_EQ(exitCode, 0u);
+    // The typed line as the console echoes it, then its conversion.
+    EXPECT_NE(shown.find("Писмо до мама, ёж\nPismo do mama, ёzh\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("velmora-convert: Cyrillic letters left as they are: \"ё\" (U+0451)"),
+              std::string::npos)
+        << shown;
+#endif
 }
 
 // Names outside ASCII reach the program intact: on Windows only the wide

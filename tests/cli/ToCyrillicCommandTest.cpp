@@ -58,11 +58,21 @@ TEST_F(ToCyrillicCommandTest, ConvertsFilesAndStandardInput) {
     }
 }
 
-TEST_F(ToCyrillicCommandTest, Windows1251InAndOut) {
-    // "Zhaba" in, "Жаба" out, in Windows-1251.
-    const Outcome outcome = run({"--to-cyrillic", "-e", "cp1251"}, "Zhaba\r\n");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "\xC6\xE0\xE1\xE0\r\n");
+TEST_F(ToCyrillicCommandTest, CodePagesInAndOut) {
+    // "Zhaba" in, "Жаба" out, in the code page.
+    const struct {
+        const char* encoding;
+        std::string out;
+    } cases[] = {
+        {"cp1251", "\xC6\xE0\xE1\xE0\r\n"},
+        {"cp866", "\x86\xA0\xA1\xA0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const Outcome outcome = run({"--to-cyrillic", "-e", c.encoding}, "Zhaba\r\n");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, c.out);
+    }
 }
 
 TEST_F(ToCyrillicCommandTest, AcceptsWhatAProfileWrites) {

@@ -7,7 +7,7 @@
 // must give what their UTF-8 form gives.
 
 #include "cli/ConvertCommand.h"
-#include "core/Cp1251.h"
+#include "core/CodePage.h"
 #include "core/Engine.h"
 #include "core/MappingTable.h"
 #include "core/TextConversion.h"
@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,12 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Run run = runCommand(args, input, chunkSize);
     const std::string& output = run.output;
-    // What it may say: that the input looks like Windows-1251, and which
+    // What it may say: that the input looks like a code page, and which
     // Cyrillic letters it left.
     std::string_view errors = run.errors;
     for (const std::string_view note :
          {"velmora-convert: standard input: looks like Windows-1251 text, not UTF-8; to convert "
           "it, use -e windows-1251\n",
+          "velmora-convert: standard input: looks like CP866 text, not UTF-8; to convert it, use "
+          "-e cp866\n",
           "velmora-convert: Cyrillic letters left as they are: "}) {
         if (errors.starts_with(note)) {
             errors.remove_prefix(errors.find('\n') + 1);
@@ -112,21 +115,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    context() + "\nread one byte at a time\n" + difference(output, byBytes.output));
     }
 
-    // The same bytes as Windows-1251 text (every byte a character, which a
+    // The same bytes as text in a code page (every byte a character, which a
     // table of short values converts straight from byte to byte): the
-    // conversion of its UTF-8 form, in Windows-1251, with the same letters
+    // conversion of its UTF-8 form, in the code page, with the same letters
     // named on the same lines.
-    std::vector<std::string> windowsArgs = args;
-    windowsArgs.insert(windowsArgs.end(), {"-e", "windows-1251"});
-    const Run windows = runCommand(windowsArgs, input, chunkSize);
-    const Run asUtf8 = runCommand(args, cp1251ToUtf8(input), chunkSize);
-    FUZZ_CHECK(windows.status == 0 && asUtf8.status == 0 && windows.errors == asUtf8.errors,
-               context() + "\n-e windows-1251: status " + std::to_string(windows.status) +
-                   ", errors " + fuzz::quoted(windows.errors) + "\nas UTF-8: status " +
-                   std::to_string(asUtf8.status) + ", errors " + fuzz::quoted(asUtf8.errors));
-    const std::string windowsExpected = utf8ToCp1251(asUtf8.output).value_or("(not Windows-1251)");
-    FUZZ_CHECK(windows.output == windowsExpected,
-               context() + "\n-e windows-1251\n" + difference(windowsExpected, windows.output));
+    for (const auto& [encoding, codePage] : {std::pair{"windows-1251", &CodePage::windows1251()},
+                                             std::pair{"cp866", &CodePage::cp866()}}) {
+        std::vector<std::string> pageArgs = args;
+        pageArgs.insert(pageArgs.end(), {"-e", encoding});
+        const Run inPage = runCommand(pageArgs, input, chunkSize);
+        const Run asUtf8 = runCommand(args, codePage->toUtf8(input), chunkSize);
+        FUZZ_CHECK(inPage.status == 0 && asUtf8.status == 0 && inPage.errors == asUtf8.errors,
+                   context() + "\n-e " + encoding + ": status " + std::to_string(inPage.status) +
+                       ", errors " + fuzz::quoted(inPage.errors) + "\nas UTF-8: status " +
+                       std::to_string(asUtf8.status) + ", errors " + fuzz::quoted(asUtf8.errors));
+        const std::string pageExpected =
+            codePage->fromUtf8(asUtf8.output).value_or("(not in the code page)");
+        FUZZ_CHECK(inPage.output == pageExpected,
+                   context() + "\n-e " + encoding + "\n" + difference(pageExpected, inPage.output));
+    }
 
     const std::string inputInvalid = invalidBytes(input);
     if (ready) {

@@ -1,10 +1,12 @@
-// Windows-1251 text converted straight into Windows-1251 text. Where the
-// table converts each character by itself and every character's conversion
-// has Windows-1251 bytes, each input byte stands for one character and has
-// one output, so one pass over the bytes does what decoding into UTF-8,
-// converting and encoding back would do, with the same result.
+// Text in a single-byte code page (Windows-1251, CP866) converted straight
+// into text in the same code page. Where the table converts each character
+// by itself and every character's conversion has bytes in the code page, each
+// input byte stands for one character and has one output, so one pass over
+// the bytes does what decoding into UTF-8, converting and encoding back would
+// do, with the same result.
 #pragma once
 
+#include "core/CodePage.h"
 #include "core/Engine.h"
 
 #include <array>
@@ -17,21 +19,22 @@
 
 namespace velmora {
 
-class Cp1251Route {
+class CodePageRoute {
 public:
-    // The route of a converter, or nullopt when the converter looks at more
-    // than one character at a time (a letter combination in effect, or the
-    // official rules, which read whole words), or some character's
-    // conversion has no Windows-1251 form or is longer than seven bytes.
-    static std::optional<Cp1251Route> of(const Converter& converter);
+    // The route of a converter for text in codePage, or nullopt when the
+    // converter looks at more than one character at a time (a letter
+    // combination in effect, or the official rules, which read whole words),
+    // or some character's conversion has no form in the code page or is
+    // longer than seven bytes.
+    static std::optional<CodePageRoute> of(const Converter& converter, const CodePage& codePage);
 
-    // Writes the conversion of Windows-1251 bytes, in Windows-1251, into a
+    // Writes the conversion of the code page's bytes, in the code page, into a
     // buffer of outputBound(bytes.size()) bytes or more, which the caller can
     // reuse from piece to piece without clearing it. Gives the end of what it
     // wrote, and whether a byte's conversion holds a Cyrillic letter that the
     // table leaves as it is (see cyrillic::LeftLetters), so that the caller
     // knows when to look for such letters: Windows-1251 has a few dozen
-    // (Ђ, Ѓ, Ё, Є, ...) beside the Bulgarian alphabet.
+    // (Ђ, Ѓ, Ё, Є, ...) beside the Bulgarian alphabet, CP866 a few.
     struct Written {
         char* end;
         bool leftLetters;
@@ -41,7 +44,7 @@ public:
     std::size_t outputBound(std::size_t n) const { return n * m_longest + 8; }
 
 private:
-    Cp1251Route() = default;
+    CodePageRoute() = default;
 
     // The high bit of the length byte: a unit's length is at most seven.
     static constexpr std::uint64_t kLeftLetter =

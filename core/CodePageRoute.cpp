@@ -1,6 +1,5 @@
-#include "core/Cp1251Route.h"
+#include "core/CodePageRoute.h"
 
-#include "core/Cp1251.h"
 #include "core/CyrillicLetters.h"
 #include "core/FastPath.h"
 
@@ -8,20 +7,21 @@
 
 namespace velmora {
 
-std::optional<Cp1251Route> Cp1251Route::of(const Converter& converter) {
+std::optional<CodePageRoute> CodePageRoute::of(const Converter& converter,
+                                               const CodePage& codePage) {
     if (!converter.convertsPerCharacter() || converter.rules() != Rules::Table) {
         return std::nullopt;
     }
-    Cp1251Route route;
+    CodePageRoute route;
     for (std::size_t b = 0; b < 256; ++b) {
         const char byte = char(b);
         const std::optional<std::string> image =
-            utf8ToCp1251(converter.convert(cp1251ToUtf8(std::string_view(&byte, 1))));
+            codePage.fromUtf8(converter.convert(codePage.toUtf8(std::string_view(&byte, 1))));
         if (!image || image->size() > fast::kShortImage) {
             return std::nullopt;
         }
         cyrillic::LeftLetters left;
-        left.scan(cp1251ToUtf8(*image));
+        left.scan(codePage.toUtf8(*image));
         route.m_units[b] = fast::unitOf(*image) | (left.letters().empty() ? 0 : kLeftLetter);
         route.m_longest = std::max(route.m_longest, image->size());
         route.m_asciiUnchanged =
@@ -30,7 +30,7 @@ std::optional<Cp1251Route> Cp1251Route::of(const Converter& converter) {
     return route;
 }
 
-Cp1251Route::Written Cp1251Route::convert(std::string_view bytes, char* w) const {
+CodePageRoute::Written CodePageRoute::convert(std::string_view bytes, char* w) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     std::uint64_t seen = 0;
