@@ -107,6 +107,11 @@ Rules rulesOf(const CommandLine& commandLine) {
     return commandLine.official ? Rules::Official : Rules::Table;
 }
 
+// A file name from the command line as the messages show it.
+std::string shownName(const std::string& name) {
+    return displayedPath(pathFromUtf8(name));
+}
+
 OtherLetters otherLettersOf(const CommandLine& commandLine) {
     return commandLine.allCyrillic ? OtherLetters::Iso9 : OtherLetters::Kept;
 }
@@ -217,7 +222,8 @@ int ConvertCommand::runConverted(const CommandLine& commandLine) {
     try {
         checkGrowth(table);
     } catch (const TableGrowthError& error) {
-        report(commandLine.profile ? *commandLine.profile : std::string("table"), error.what());
+        report(commandLine.profile ? shownName(*commandLine.profile) : std::string("table"),
+               error.what());
         return 1;
     }
     const bool done = commandLine.toCyrillic ? convertToCyrillic(commandLine, table)
@@ -236,9 +242,9 @@ bool ConvertCommand::loadProfile(const std::string& path, TMappingTable& table) 
         openProfile(pathFromUtf8(path), table);
         return true;
     } catch (const ProfileReadError& error) {
-        report(path, error.reason().empty() ? error.what() : error.reason());
+        report(shownName(path), error.reason().empty() ? error.what() : error.reason());
     } catch (const std::exception& error) {
-        report(path, error.what());
+        report(shownName(path), error.what());
     }
     return false;
 }
@@ -249,12 +255,13 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
         return 0;
     } catch (const ProfileEncodingError& error) {
         // Names the entry and the character: "Edit7Caps: "ğ" (U+011F) ...".
-        report(path, error.what());
+        report(shownName(path), error.what());
     } catch (const ProfileWriteError& error) {
-        report(path, error.reason().empty() ? std::string(error.what())
-                                            : error.what() + std::string(": ") + error.reason());
+        report(shownName(path), error.reason().empty()
+                                    ? std::string(error.what())
+                                    : error.what() + std::string(": ") + error.reason());
     } catch (const std::exception& error) {
-        report(path, error.what());
+        report(shownName(path), error.what());
     }
     return 1;
 }
@@ -334,8 +341,7 @@ bool ConvertCommand::convertToCyrillic(const CommandLine& commandLine, const TMa
     std::string reason;
     std::shared_ptr<const WordData> words = WordData::load(path, reason);
     if (!words) {
-        const std::u8string name = path.u8string();
-        report(std::string(name.begin(), name.end()), reason);
+        report(displayedPath(path), reason);
         return false;
     }
     LatinToCyrillic converter(std::move(words),
@@ -380,14 +386,14 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
 }
 
 template <typename Sink> bool ConvertCommand::readInput(const std::string& name, Sink&& sink) {
-    m_inputName = name == "-" ? "standard input" : name;
+    m_inputName = name == "-" ? "standard input" : shownName(name);
     std::unique_ptr<FdInputBuf> file;
     std::streambuf* source = m_in.rdbuf();
     if (name != "-") {
         std::error_code error;
         file = FdInputBuf::open(pathFromUtf8(name), error, *m_files);
         if (!file) {
-            report(name, error.message());
+            report(shownName(name), error.message());
             return false;
         }
         source = file.get();
@@ -410,7 +416,7 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
             sink(bytes);
         }
     } catch (const std::system_error& error) {
-        report(name, reasonOf(error));
+        report(shownName(name), reasonOf(error));
         return false;
     }
     // Its bytes pass through as they are, which is not what the user wants;

@@ -15,16 +15,47 @@ if(TARGET velmora)
     install(FILES ${VELMORA_MINGW_RUNTIME_DLLS} DESTINATION .)
 endif()
 
-# The read-me in Bulgarian and English: UTF-8 with a byte-order mark and
-# CR LF, which every Windows editor reads as it is.
+# velmora_windows_text(<from> <to>): a text file of the packages in the form
+# every Windows editor reads as it is: CR LF line ends throughout (Debian's
+# texts have LF, and a value configured into a text brings its own), and a
+# UTF-8 byte-order mark where the text is not plain ASCII.
+string(ASCII 239 187 191 utf8Bom)
+string(ASCII 12 formFeed)
+function(velmora_windows_text from to)
+    file(READ ${from} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    string(REGEX MATCH "[^\t\r\n${formFeed} -~]" notAscii "${text}")
+    string(FIND "${text}" "${utf8Bom}" bomAt)
+    if(notAscii AND NOT bomAt EQUAL 0)
+        string(PREPEND text "${utf8Bom}")
+    endif()
+    # Written only when it changes, as configure_file writes.
+    file(WRITE ${to}.new "${text}")
+    configure_file(${to}.new ${to} COPYONLY)
+    file(REMOVE ${to}.new)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${from})
+endfunction()
+
+# The read-me in Bulgarian and English.
 configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in
-               ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+               ${PROJECT_BINARY_DIR}/windows-text/README.txt @ONLY)
+velmora_windows_text(${PROJECT_BINARY_DIR}/windows-text/README.txt
+                     ${PROJECT_BINARY_DIR}/README.txt)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 
-# The licences of the third-party software shipped beside the programs (Qt,
-# the MinGW runtime), in a "licenses" folder: THIRD-PARTY.txt says what is
-# whose and where Qt's corresponding source is; the licence texts and
-# copyright records are the ones Debian installs with the same software.
+# The licences of what the packages ship beside Velmora's own programs, in a
+# "licenses" folder. First the word data of the Latin-to-Cyrillic direction
+# (installed by resources/words): what it is made of, and its licence.
+velmora_windows_text(${PROJECT_SOURCE_DIR}/resources/words/README.txt
+                     ${PROJECT_BINARY_DIR}/licenses/bulgarian-words-README.txt)
+velmora_windows_text(/usr/share/common-licenses/GPL-2
+                     ${PROJECT_BINARY_DIR}/licenses/bulgarian-words-GPL-2.txt)
+
+# Then the software shipped beside the programs (Qt, the MinGW runtime):
+# THIRD-PARTY.txt says what is whose (the word data too) and where Qt's
+# corresponding source is; the licence texts and copyright records are the
+# ones Debian installs with the same software.
 set(VELMORA_QT_SOURCE_VERSION "" CACHE STRING
     "Debian's qt6-base source version that the Qt for Windows was built from")
 set(VELMORA_QT_CONFIGURE_OPTIONS "" CACHE STRING
@@ -39,7 +70,9 @@ if(TARGET velmora)
         " VELMORA_QT_CONFIGURE_OPTIONS_TEXT
                    "${VELMORA_QT_CONFIGURE_OPTIONS}")
     configure_file(${PROJECT_SOURCE_DIR}/resources/windows/THIRD-PARTY.txt.in
-                   ${PROJECT_BINARY_DIR}/licenses/THIRD-PARTY.txt @ONLY NEWLINE_STYLE CRLF)
+                   ${PROJECT_BINARY_DIR}/windows-text/THIRD-PARTY.txt @ONLY)
+    velmora_windows_text(${PROJECT_BINARY_DIR}/windows-text/THIRD-PARTY.txt
+                         ${PROJECT_BINARY_DIR}/licenses/THIRD-PARTY.txt)
     set(licenseFiles
         /usr/share/common-licenses/LGPL-3 LGPL-3.txt
         /usr/share/common-licenses/GPL-3 GPL-3.txt
@@ -51,10 +84,10 @@ if(TARGET velmora)
         if(NOT EXISTS ${from})
             message(FATAL_ERROR "${from} is missing: the Windows packages ship it as ${to}")
         endif()
-        configure_file(${from} ${PROJECT_BINARY_DIR}/licenses/${to} COPYONLY)
+        velmora_windows_text(${from} ${PROJECT_BINARY_DIR}/licenses/${to})
     endwhile()
-    install(DIRECTORY ${PROJECT_BINARY_DIR}/licenses/ DESTINATION licenses)
 endif()
+install(DIRECTORY ${PROJECT_BINARY_DIR}/licenses/ DESTINATION licenses)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME Velmora)

@@ -21,7 +21,8 @@ struct FileDialogOptions {
 // The chosen file's full path, or an empty text when the user cancelled.
 // Neither dialog asks before replacing a file or requires the file to exist.
 // Each dialog starts where it was last in this run when no initial folder is
-// given, and writes nothing into the user's Qt settings.
+// given, and neither reads nor writes the user's Qt settings (the registry on
+// Windows). The system's dialog behind them is in SystemFileDialog.h.
 QString getSaveFileName(QWidget* parent, const FileDialogOptions& options);
 QString getOpenFileName(QWidget* parent, const FileDialogOptions& options);
 

@@ -38,6 +38,12 @@ struct FileCloser {
 
 } // namespace
 
+std::string displayedPath(const fs::path& path) {
+    fs::path shown = path;
+    const std::u8string text = shown.make_preferred().u8string();
+    return std::string(text.begin(), text.end());
+}
+
 fs::path LocalFileSystem::temporaryName(const fs::path& target) {
     fs::path name = target;
     name += ".velmora-" + randomSuffix() + ".tmp";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace velmora {
@@ -48,5 +49,11 @@ private:
 // character reaches the wide file calls; elsewhere the bytes are the name, so
 // a name that is not valid UTF-8 still reaches its file.
 std::filesystem::path pathFromUtf8(std::string_view name);
+
+// A path as a message shows it to the user: UTF-8 whatever the system's
+// narrow encoding (on Windows path::string() would throw for a name outside
+// it), with the system's own separators throughout, however the path was
+// put together ("C:/Users/..." from Qt or a command line, joined with "\").
+std::string displayedPath(const std::filesystem::path& path);
 
 } // namespace velmora

@@ -20,13 +20,6 @@ namespace {
 constexpr std::string_view kSection = "Mappings";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Paths are shown to the user as UTF-8, whatever the system's narrow
-// encoding (on Windows path::string() would throw for a name outside it).
-std::string pathToUtf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 } // namespace
 
 std::string describeCharacter(const std::string& character) {
@@ -110,7 +103,7 @@ std::string decodeValue(std::string_view bytes, bool utf8File) {
 } // namespace
 
 ProfileWriteError::ProfileWriteError(std::filesystem::path file, std::string reason)
-    : std::runtime_error("Unable to write to " + pathToUtf8(file)), m_file(std::move(file)),
+    : std::runtime_error("Unable to write to " + displayedPath(file)), m_file(std::move(file)),
       m_reason(std::move(reason)) {}
 
 ProfileEncodingError::ProfileEncodingError(std::string entryName, std::string character)
@@ -140,7 +133,7 @@ NotAProfileError::NotAProfileError(std::filesystem::path file)
                                         "Edit33Small) in a section [Mappings]") {}
 
 ProfileReadError::ProfileReadError(std::filesystem::path file, std::string reason)
-    : std::runtime_error("Unable to read " + pathToUtf8(file) + ": " + reason),
+    : std::runtime_error("Unable to read " + displayedPath(file) + ": " + reason),
       m_file(std::move(file)), m_reason(std::move(reason)) {}
 
 void saveProfile(const fs::path& file, const TMappingTable& table) {

@@ -1,6 +1,7 @@
 #include "ui/CyrillicDirection.h"
 
 #include "core/LatinToCyrillic.h"
+#include "platform/DisplayedPath.h"
 #include "platform/MessageBox.h"
 #include "platform/TextBox.h"
 
@@ -19,12 +20,6 @@ std::optional<std::filesystem::path>& wordDataPath() {
 
 std::filesystem::path programFolder() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
-}
-
-QString displayed(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
-                             static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -55,7 +50,7 @@ bool CyrillicDirection::load(QWidget* parent) {
     platform::showMessage(parent, platform::MessageKind::Error,
                           QStringLiteral("Посоката латиница → кирилица не може да се използва: "
                                          "файлът с българските думи %1:\n%2")
-                              .arg(what, displayed(path)));
+                              .arg(what, platform::displayedPath(path)));
     return false;
 }
 

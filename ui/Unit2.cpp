@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "platform/Controls.h"
+#include "platform/DisplayedPath.h"
 #include "platform/FileDialog.h"
 #include "platform/Look.h"
 #include "platform/MessageBox.h"
@@ -363,14 +364,14 @@ void TForm2::Button3Click() {
                               QStringLiteral("Файлът „%1“ не е профил: в него няма нито един от "
                                              "66-те ключа (Edit1Caps … Edit33Small) в раздел "
                                              "[Mappings]. Настройките не са променени.")
-                                  .arg(QDir::toNativeSeparators(fileName)));
+                                  .arg(platform::displayedPath(fileName)));
         return;
     } catch (const velmora::ProfileReadError&) {
         platform::showMessage(this, platform::MessageKind::Error,
                               QStringLiteral("Профилът „%1“ не може да бъде отворен: файлът не "
                                              "съществува или не може да бъде прочетен. "
                                              "Настройките не са променени.")
-                                  .arg(QDir::toNativeSeparators(fileName)));
+                                  .arg(platform::displayedPath(fileName)));
         return;
     }
     refreshFields();

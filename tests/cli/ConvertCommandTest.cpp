@@ -587,6 +587,29 @@ TEST_F(ConvertCommandTest, ReportsFailures) {
     EXPECT_EQ(notWritten.status, 1);
     EXPECT_TRUE(notWritten.err.starts_with("velmora-convert: " + unwritable + ": Unable to write"))
         << notWritten.err;
+
+    // A name given with forward slashes is named in the system's own form,
+    // with backslashes on Windows, the profile code's text included.
+    const std::string forward = m_folder.path().generic_string() + "/no-such-folder/x.ini";
+    const std::string shown = (m_folder.path() / "no-such-folder" / "x.ini").string();
+    struct NameCase {
+        const char* name;
+        Strings args;
+        std::string errStart;
+    };
+    const NameCase nameCases[] = {
+        {"input", {forward}, "velmora-convert: " + shown + ": "},
+        {"profile", {"-p", forward}, "velmora-convert: " + shown + ": "},
+        {"profile written",
+         {"--write-profile", forward},
+         "velmora-convert: " + shown + ": Unable to write to " + shown + ": "},
+    };
+    for (const NameCase& c : nameCases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = run(c.args, "Юлия\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_TRUE(outcome.err.starts_with(c.errStart)) << outcome.err;
+    }
 }
 
 // A profile whose values double the text at every step (А -> ББ, Б -> ВВ,

@@ -2,6 +2,7 @@
 #include "core/WordData.h"
 #include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -94,13 +95,20 @@ TEST_F(ToCyrillicCommandTest, AProfileWithTheDefaultValuesIsReadToo) {
 }
 
 TEST_F(ToCyrillicCommandTest, AMissingOrDamagedWordListEndsTheRun) {
+    // Named in the system's own form, however its path was put together
+    // (the program's folder as the system gives it, joined with the name).
     const std::string missing = m_folder.file("missing.dat");
-    const Outcome none = run({"--to-cyrillic"}, "zhaba", 0, missing);
-    EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "velmora-convert: " + missing + ": " +
-                            std::make_error_code(std::errc::no_such_file_or_directory).message() +
-                            "\n");
+    for (const std::string& given :
+         {missing, m_folder.path().generic_string() + "/missing.dat",
+          (std::filesystem::path(m_folder.path().generic_string()) / "missing.dat").string()}) {
+        SCOPED_TRACE(given);
+        const Outcome none = run({"--to-cyrillic"}, "zhaba", 0, given);
+        EXPECT_EQ(none.status, 1);
+        EXPECT_EQ(none.out, "");
+        EXPECT_EQ(none.err,
+                  "velmora-convert: " + missing + ": " +
+                      std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
+    }
     const std::string damaged = m_folder.write("damaged.dat", "VLMRWRD1 and then nothing good");
     const Outcome bad = run({"--to-cyrillic"}, "zhaba", 0, damaged);
     EXPECT_EQ(bad.status, 1);

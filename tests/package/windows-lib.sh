@@ -4,6 +4,7 @@
 # tests/support/package.sh sourced first.
 require_tool wine wine
 require_tool cpack cmake
+require_tool perl perl
 export WINEDEBUG=-all
 
 # make_package <ZIP|NSIS> <build dir>: prints the package's path.
@@ -24,13 +25,28 @@ WINDOWS_PACKAGE_FILES=(velmora.exe velmora-convert.exe README.txt Qt6Core.dll Qt
     licenses/THIRD-PARTY.txt licenses/LGPL-3.txt licenses/GPL-3.txt
     licenses/qt6-base.copyright.txt licenses/gcc-mingw-w64.copyright.txt
     licenses/mingw-w64.copyright.txt
-    # The word data of --to-cyrillic, with its sources and licence.
-    bulgarian-words.dat bulgarian-words-README.txt bulgarian-words-GPL-2.txt)
+    # The word data of --to-cyrillic, its sources and licence with the others.
+    bulgarian-words.dat licenses/bulgarian-words-README.txt licenses/bulgarian-words-GPL-2.txt)
 
-# check_files <folder>
+# check_files <folder>: the files above; beside the programs no text but the
+# read-me; THIRD-PARTY.txt naming what is shipped; and every text file (the
+# read-me, the licences, the profiles) with CR LF line ends only, as Windows
+# editors show them.
 check_files() {
     local file
     for file in "${WINDOWS_PACKAGE_FILES[@]}"; do
         [[ -f $1/$file ]] || fail "$file is missing from $1: $(cd "$1" && find . -type f | sort)"
     done
+    local texts
+    texts="$(cd "$1" && find . -maxdepth 1 -type f -name '*.txt' ! -name README.txt | sort)"
+    [[ -z $texts ]] || fail "texts beside the programs, not in licenses: $texts"
+    local thirdParty="$1/licenses/THIRD-PARTY.txt"
+    grep -qE 'qt6-base [0-9]' "$thirdParty" ||
+        fail "THIRD-PARTY.txt does not name the qt6-base source package of the Qt it ships"
+    grep -qF 'bulgarian-words.dat' "$thirdParty" ||
+        fail "THIRD-PARTY.txt does not name the word data bulgarian-words.dat"
+    while IFS= read -r -d '' file; do
+        perl -0777 -ne 'exit(/(?<!\r)\n|\r(?!\n)/ ? 1 : 0)' "$file" ||
+            fail "${file#"$1"/} has line ends other than CR LF"
+    done < <(find "$1" -type f \( -name '*.txt' -o -name '*.ini' \) -print0)
 }

@@ -17,11 +17,8 @@ unzip -q "$zip" -d "$tmp/unpacked"
 folder="$tmp/unpacked/Velmora-$version-win64"
 [[ -d $folder ]] || fail "the zip does not unpack into one folder Velmora-$version-win64"
 check_files "$folder"
-grep -qE 'qt6-base [0-9]' "$folder/licenses/THIRD-PARTY.txt" ||
-    fail "THIRD-PARTY.txt does not name the qt6-base source package of the Qt it ships"
 head -c 3 "$folder/README.txt" | cmp -s - <(printf '\xEF\xBB\xBF') ||
     fail "README.txt does not start with a UTF-8 byte-order mark"
-grep -q $'\r$' "$folder/README.txt" || fail "README.txt does not have CR LF line ends"
 
 check_converts wine "$folder/velmora-convert.exe"
 # On the windows platform plugin the package ships, with no display (Wine

@@ -7,24 +7,18 @@
 #include "platform/Recorder.h"
 #include "platform/Url.h"
 #include "tests/platform/QStringPrinter.h"
-#include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QSettings>
 #include <QShowEvent>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
@@ -144,71 +138,6 @@ TEST(OpenUrl, HandsTheSystemTheAddressAsWritten) {
               "%D1%82%20%D0%BF%D0%BE%D1%82%D1%80%D0%B5%D0%B1%D0%B8%D1%82%D0%B5%D0%BB&body=%D0%97"
               "%D0%B4%D1%80%D0%B0%D0%B2%D0%B5%D0%B9%D1%82%D0%B5,%20");
     EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("http://velmora.example/")));
-}
-
-// Qt's file dialogs would keep their history in the user's Qt settings
-// (HKEY_CURRENT_USER\Software\QtProject, ~/.config/QtProject.conf); Velmora
-// keeps nothing between runs but the profiles. Within a run a dialog still
-// starts where it last was.
-TEST(FileDialogs, KeepNothingInTheUsersSettings) {
-    const test::TempFolder settingsFolder;
-    const QString settingsPath = QString::fromStdString(settingsFolder.path().string());
-    // Elsewhere than the user's own settings, whatever happens (the
-    // registry on Windows has no such place, and is compared below).
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsPath);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsPath);
-    const auto qtSettings = [] {
-        QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
-        QStringList keys;
-        for (const QString& key : settings.allKeys()) {
-            keys << key + u'=' + settings.value(key).toString();
-        }
-        return keys;
-    };
-    const QStringList before = qtSettings();
-
-    const test::TempFolder files;
-    const QString folder = QString::fromStdString(files.path().string());
-    const QString chosen = QDir(folder).filePath(QStringLiteral("mine.ini"));
-    // Answers the dialog once it is up, as a user would.
-    const auto answer = [](const QString& fileName) {
-        QTimer::singleShot(0, [fileName] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            if (fileName.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(fileName);
-                static_cast<QDialog*>(dialog)->accept(); // public there
-            }
-        });
-    };
-    FileDialogOptions options;
-    options.title = QStringLiteral("Save");
-    options.filterName = QStringLiteral("Ini File");
-    options.filterPattern = QStringLiteral("*.ini");
-    options.defaultSuffix = QStringLiteral("ini");
-    options.initialFolder = folder;
-    answer(chosen);
-    EXPECT_EQ(QFileInfo(getSaveFileName(nullptr, options)), QFileInfo(chosen));
-    answer(QString());
-    EXPECT_EQ(getOpenFileName(nullptr, options), QString());
-
-    // Without an initial folder, the save dialog starts where it was.
-    options.initialFolder.clear();
-    QString startedIn;
-    QTimer::singleShot(0, [&startedIn] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        startedIn = dialog->directory().absolutePath();
-        dialog->reject();
-    });
-    EXPECT_EQ(getSaveFileName(nullptr, options), QString());
-    EXPECT_EQ(QFileInfo(startedIn), QFileInfo(folder));
-
-    EXPECT_EQ(qtSettings(), before);
-    EXPECT_FALSE(QFileInfo::exists(QDir(settingsPath).filePath(QStringLiteral("QtProject.conf"))));
-    EXPECT_FALSE(QFileInfo::exists(QDir(settingsPath).filePath(QStringLiteral("QtProject.ini"))));
 }
 
 // Counts the showings that the window system did not cause.

@@ -2,6 +2,7 @@
 // a file that another program holds open, the read-only attribute, names
 // outside ASCII, backslashes and drive letters.
 #include "core/MappingTable.h"
+#include "profile/LocalFileSystem.h"
 #include "profile/Profile.h"
 #include "tests/support/TempFolder.h"
 
@@ -76,6 +77,43 @@ TEST(ProfilePaths, BackslashesAndDriveLetters) {
     }
     EXPECT_EQ(namesIn(folder.path()), (std::set<fs::path>{"back.ini", "forward.ini", "mixed.ini"}));
 #endif
+}
+
+// The errors name the file in the system's own form, whichever form it was
+// given in: Qt's dialogs and command lines give forward slashes, and
+// std::filesystem joins with backslashes on Windows.
+TEST(ProfilePaths, ErrorsNameTheFileInTheSystemsOwnForm) {
+    TempFolder folder;
+    const std::string generic = folder.path().generic_string();
+    const fs::path file = folder.path() / "missing" / "p.ini";
+    const std::string shown = file.string(); // backslashes only, on Windows
+    struct Case {
+        const char* name;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"forward slashes", generic + "/missing/p.ini"},
+        {"forward slashes, then joined", fs::path(generic + "/missing") / "p.ini"},
+        {"joined", file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(velmora::displayedPath(c.file), shown);
+        try {
+            velmora::saveProfile(c.file, tableWith("Zh"));
+            ADD_FAILURE() << "saved into a folder that does not exist";
+        } catch (const ProfileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + shown);
+        }
+        TMappingTable table;
+        try {
+            velmora::openProfile(c.file, table);
+            ADD_FAILURE() << "opened a file that does not exist";
+        } catch (const velmora::ProfileReadError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Unable to read " + shown + ": ", 0), 0U)
+                << e.what();
+        }
+    }
 }
 
 // Another program may hold the profile open without letting it be replaced

@@ -486,7 +486,9 @@ TEST_F(OptionsWindowTest, FailedSaveGoesToTheDefaultReportAndTheProgramGoesOn) {
         ASSERT_EQ(recorder.messages.size(), 1);
         EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
         EXPECT_EQ(recorder.messages[0].title, "Velmora v0.1");
-        EXPECT_EQ(recorder.messages[0].text, "Unable to write to " + c.fileName + ".");
+        // Named in the system's own form, as the file dialog's name is not.
+        EXPECT_EQ(recorder.messages[0].text,
+                  "Unable to write to " + QDir::toNativeSeparators(c.fileName) + ".");
     }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("липсва"))));
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,15 +54,22 @@ TEST_F(ToCyrillicWindowTest, TheMenuItemTurnsTheDirectionAround) {
     EXPECT_EQ(Form1->Output->text(), "Zhaba\n\n\nконвертирано с\nVelmora\n");
 }
 
+// The file is named in the system's own form, though its path is put
+// together as the program's is: the folder as Qt gives it (forward slashes),
+// joined with the name by std::filesystem (a backslash on Windows).
 TEST_F(ToCyrillicWindowTest, AMissingWordListIsReportedAndTheDirectionStays) {
-    CyrillicDirection::setWordDataPath(std::filesystem::path("/nonexistent/bulgarian-words.dat"));
+    const QString folder = QDir::tempPath() + QStringLiteral("/velmora-no-such-folder");
+    CyrillicDirection::setWordDataPath(std::filesystem::path(folder.toStdU16String()) /
+                                       "bulgarian-words.dat");
     Form1->N10->trigger();
     EXPECT_FALSE(Form1->N10->isChecked());
     EXPECT_EQ(Form1->windowTitle(), "Velmora v0.1");
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(recorder.messages[0].text.startsWith(
-        "Посоката латиница → кирилица не може да се използва: файлът с българските думи липсва:"));
+    EXPECT_EQ(recorder.messages[0].text,
+              "Посоката латиница → кирилица не може да се използва: файлът с българските думи "
+              "липсва:\n" +
+                  QDir::toNativeSeparators(folder + QStringLiteral("/bulgarian-words.dat")));
 }
 
 // The window reads what velmora-convert --to-cyrillic reads with -p of the
