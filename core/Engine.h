@@ -158,7 +158,6 @@ public:
     // otherwise the text is converted to be measured.
     std::size_t outputSize(std::string_view text) const;
 
-    Rules rules() const { return m_official ? Rules::Official : Rules::Table; }
 
     // The implementation's private state.
     struct Plan;
