@@ -158,7 +158,6 @@ public:
     // otherwise the text is converted to be measured.
     std::size_t outputSize(std::string_view text) const;
 
-
     // The implementation's private state.
     struct Plan;
     struct OfficialPlan;
