@@ -156,6 +156,7 @@ public:
     // otherwise the text is converted to be measured.
     std::size_t outputSize(std::string_view text) const;
 
+    // The rules it converts by, for messages that name them.
     Rules rules() const { return m_official ? Rules::Official : Rules::Table; }
 
     // The implementation's private state.
