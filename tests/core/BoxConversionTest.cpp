@@ -158,17 +158,19 @@ TEST(BoxConversion, ReadsTheTextFirstOnlyWhereItsShapeLeavesADoubt) {
     }
 }
 
-// No character outside the key range becomes more than the shape's bound
-// assumes: an ISO 9 text, in capitals too, or the character itself.
-TEST(BoxConversion, OtherCharactersStayWithinTheirBound) {
+// No Cyrillic letter becomes more than the shape's bound assumes of one
+// UTF-16 unit: the table's growth and the grave of "ѐ" for a key letter,
+// kOtherUnitBytes for an ISO 9 text, in capitals too.
+TEST(BoxConversion, EveryLetterStaysWithinTheBoundOfItsUnit) {
     for (const Rules rules : {Rules::Table, Rules::Official}) {
         const Converter converter(TMappingTable(), rules, OtherLetters::Iso9);
-        for (char32_t c = 0x480; c <= 0x52F; ++c) {
+        const std::size_t bound =
+            std::max(converter.characterGrowth() + 2, BoxConversion::kOtherUnitBytes);
+        for (char32_t c = 0x400; c <= 0x52F; ++c) {
             std::string letter;
             utf8::append(c, letter);
             for (const std::string& text : {letter, letter + letter}) {
-                EXPECT_LE(converter.convert(text).size(),
-                          text.size() / 2 * BoxConversion::kOtherUnitBytes)
+                EXPECT_LE(converter.convert(text).size(), text.size() / 2 * bound)
                     << std::hex << std::uint32_t(c);
             }
         }
