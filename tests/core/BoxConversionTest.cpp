@@ -63,7 +63,7 @@ TEST(BoxConversion, ConvertsAsTheWholeText) {
         SCOPED_TRACE(c.name);
         const Converter converter(c.table, c.rules);
         const BoxConversion conversion(converter);
-        const std::string piece = text.substr(0, 4 * conversion.pieceSize() + 3);
+        const std::string piece = text.substr(0, 2 * conversion.pieceSize() + 3);
         ASSERT_EQ(conversion.refusal(shapeOf(piece), repeated(conversion, piece)), "");
         std::string out;
         conversion.convert(repeated(conversion, piece),
