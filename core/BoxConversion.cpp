@@ -52,7 +52,21 @@ std::size_t BoxConversion::pieceSize() const {
     return std::min(kPieceSize, m_converter.inputBytesFor(kPieceOutput));
 }
 
-std::string BoxConversion::refusal(const Reader& read) const {
+bool BoxConversion::fitsUnread(const Shape& shape) const {
+    // A key character is one unit and becomes at most characterGrowth()
+    // bytes ("ѐ", which keeps its grave, included); any other unit at most
+    // kOtherUnitBytes. A stretch without a cut lies within a line, and the
+    // line break before it, at most three bytes of UTF-8 a unit.
+    const std::size_t perUnit = std::max(m_converter.characterGrowth(), kOtherUnitBytes);
+    return shape.units <= kMaxOutput / perUnit &&
+           shape.longestLine <= (ConversionStream::holdLimitOf(m_converter) - 1) / 3;
+}
+
+std::string BoxConversion::refusal(const Shape& shape, const Reader& read) const {
+    // Most texts are far from either limit: nothing to count.
+    if (fitsUnread(shape)) {
+        return {};
+    }
     ConversionStream stream(m_converter);
     // Counting is cheap and exact for a table that converts character by
     // character; any other converts to count, and stops at the limit.

@@ -30,6 +30,17 @@ public:
     // pieceSize() bytes that may be cut anywhere.
     using Reader = std::function<void(const Sink&)>;
 
+    // What a box knows of its text without reading it: its length and that
+    // of its longest line, in UTF-16 units (a line break one).
+    struct Shape {
+        std::size_t units;
+        std::size_t longestLine;
+    };
+
+    // A character outside the key range becomes at most this many bytes (an
+    // ISO 9 text; three for any other UTF-16 unit).
+    static constexpr std::size_t kOtherUnitBytes = 8;
+
     // The converter must outlive this object.
     explicit BoxConversion(const Converter& converter) : m_converter(converter) {}
 
@@ -37,15 +48,18 @@ public:
 
     // Empty when the text converts; otherwise why it does not, in Bulgarian
     // for the user: its conversion would pass kMaxOutput, or it holds a
-    // stretch too long to convert (see core/ConversionStream.h). Reads the
-    // text once and counts, converting only where counting cannot tell.
-    std::string refusal(const Reader& read) const;
+    // stretch too long to convert (see core/ConversionStream.h). Where the
+    // text's shape shows that neither can be, it is not read; otherwise it
+    // is read once and counted, converted only where counting cannot tell.
+    std::string refusal(const Shape& shape, const Reader& read) const;
 
     // Converts the text that refusal() accepted, handing the result over in
     // pieces, in order.
     void convert(const Reader& read, const Sink& write) const;
 
 private:
+    bool fitsUnread(const Shape& shape) const;
+
     const Converter& m_converter;
 };
 

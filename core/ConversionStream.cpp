@@ -7,8 +7,11 @@
 namespace velmora {
 
 ConversionStream::ConversionStream(const Converter& converter)
-    : m_converter(converter),
-      m_holdLimit(std::min(kMaxHeld, converter.inputBytesFor(kHeldOutput))) {}
+    : m_converter(converter), m_holdLimit(holdLimitOf(converter)) {}
+
+std::size_t ConversionStream::holdLimitOf(const Converter& converter) {
+    return std::min(kMaxHeld, converter.inputBytesFor(kHeldOutput));
+}
 
 bool ConversionStream::feed(std::string_view bytes, const Part& part) {
     if (m_refused) {

@@ -32,6 +32,11 @@ public:
     // The converter must outlive the stream.
     explicit ConversionStream(const Converter& converter);
 
+    // The most bytes that wait for a cut with this converter: kMaxHeld, or
+    // fewer for a table whose letters grow long (at least 512 bytes: no
+    // letter grows past kMaxCharacterGrowth).
+    static std::size_t holdLimitOf(const Converter& converter);
+
     // Takes the next bytes of the text and hands over what converts now.
     // False when the bytes that wait have no cut and are more than
     // holdLimit(): all before them has been handed over, and the stream
@@ -43,9 +48,6 @@ public:
     // last bytes began but did not finish is dropped.
     void breakOff();
 
-    // The most bytes that wait for a cut: kMaxHeld, or fewer for a table
-    // whose letters grow long (at least 512 bytes: no letter grows past
-    // kMaxCharacterGrowth).
     std::size_t holdLimit() const { return m_holdLimit; }
     // The bytes that wait now (for tests and memory checks).
     std::size_t pendingSize() const { return m_pending.size(); }

@@ -41,6 +41,18 @@ void TextBox::setText(const QString& text) {
     setPlainText(text);
 }
 
+std::size_t TextBox::textLength() const {
+    return static_cast<std::size_t>(document()->characterCount());
+}
+
+std::size_t TextBox::longestLineLength() const {
+    int longest = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        longest = std::max(longest, block.length());
+    }
+    return static_cast<std::size_t>(longest);
+}
+
 void TextBox::readLinesUtf8(const std::function<void(std::string_view)>& sink) const {
     // Large enough to make the calls few, small enough to stay in the cache.
     constexpr std::size_t PieceSize = 64 * 1024;

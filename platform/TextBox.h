@@ -28,6 +28,11 @@ public:
     QString text() const;
     void setText(const QString& text);
 
+    // The text's length and that of its longest line in UTF-16 units, a
+    // line break counted as one, without reading the text.
+    std::size_t textLength() const;
+    std::size_t longestLineLength() const;
+
     // The box's lines, each followed by a line break, in UTF-8 (the engine's
     // form), handed over in pieces of whole lines so that a large text is
     // never copied whole. Nothing for an empty box.

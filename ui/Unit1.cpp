@@ -174,7 +174,8 @@ void TForm1::Button1Click() {
     const auto readInput = [&](const velmora::BoxConversion::Sink& sink) {
         Input->readUtf8(conversion.pieceSize(), sink);
     };
-    if (const std::string refusal = conversion.refusal(readInput); !refusal.empty()) {
+    const velmora::BoxConversion::Shape shape{Input->textLength(), Input->longestLineLength()};
+    if (const std::string refusal = conversion.refusal(shape, readInput); !refusal.empty()) {
         platform::showMessage(this, platform::MessageKind::Error, QString::fromStdString(refusal));
         return;
     }

@@ -1,6 +1,7 @@
 #include "core/BoxConversion.h"
 
 #include "core/ConversionStream.h"
+#include "core/Utf8.h"
 #include "tests/core/TableEdits.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,20 @@ BoxConversion::Reader repeated(const BoxConversion& conversion, std::string text
     };
 }
 
+// The shape of `text` repeated `times` over, as a box would tell it (bytes
+// for UTF-16 units: never fewer).
+BoxConversion::Shape shapeOf(std::string_view text, std::size_t times = 1) {
+    std::size_t longest = 0;
+    std::size_t line = 0;
+    for (std::size_t round = 0; round < times; ++round) {
+        for (const char c : text) {
+            line = c == '\n' ? 0 : line + 1;
+            longest = std::max(longest, line);
+        }
+    }
+    return {text.size() * times, longest + 1};
+}
+
 // Pieces cut anywhere, inside words and letters too, convert as the whole
 // text does, with every kind of table.
 TEST(BoxConversion, ConvertsAsTheWholeText) {
@@ -48,8 +63,8 @@ TEST(BoxConversion, ConvertsAsTheWholeText) {
         SCOPED_TRACE(c.name);
         const Converter converter(c.table, c.rules);
         const BoxConversion conversion(converter);
-        const std::string piece = text.substr(0, 4 * conversion.pieceSize() + 3);
-        ASSERT_EQ(conversion.refusal(repeated(conversion, piece)), "");
+        const std::string piece = text.substr(0, 2 * conversion.pieceSize() + 3);
+        ASSERT_EQ(conversion.refusal(shapeOf(piece), repeated(conversion, piece)), "");
         std::string out;
         conversion.convert(repeated(conversion, piece),
                            [&](std::string_view part) { out += part; });
@@ -93,13 +108,71 @@ TEST(BoxConversion, RefusesWhatTheBoxCannotHold) {
         SCOPED_TRACE(c.name);
         const Converter converter(c.table, c.rules);
         const BoxConversion conversion(converter);
-        const std::string refusal = conversion.refusal(repeated(conversion, c.text, c.times));
+        const std::string refusal =
+            conversion.refusal(shapeOf(c.text, c.times), repeated(conversion, c.text, c.times));
         EXPECT_TRUE(refusal.starts_with(c.refusal)) << refusal;
         EXPECT_EQ(refusal.empty(), c.refusal.empty());
         if (!refusal.empty()) {
             EXPECT_TRUE(refusal.ends_with("Нищо не е конвертирано.") ||
                         refusal.find("velmora-convert") != refusal.npos)
                 << refusal;
+        }
+    }
+}
+
+// Most texts are far from both limits, and the box's shape shows it: the
+// text is then not read before it converts. Where the shape leaves a doubt
+// (a text large for the table's growth, a line long enough to hold a word
+// past the hold limit), it is read and counted.
+TEST(BoxConversion, ReadsTheTextFirstOnlyWhereItsShapeLeavesADoubt) {
+    const std::size_t big = std::size_t{100} << 20;
+    const struct {
+        const char* name;
+        TMappingTable table;
+        Rules rules;
+        BoxConversion::Shape shape;
+        bool read;
+    } cases[] = {
+        {"a large text", TMappingTable(), Rules::Table, {big / 2, 1000}, false},
+        {"one long line", TMappingTable(), Rules::Official, {100000, 100000}, false},
+        {"a huge text", TMappingTable(), Rules::Table, {big, 1000}, true},
+        {"a line that may hold a word past the limit",
+         TMappingTable(),
+         Rules::Official,
+         {400000, 400000},
+         true},
+        {"a text large for the table's growth",
+         worstAcceptedTable(),
+         Rules::Table,
+         {40000, 10},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Converter converter(c.table, c.rules);
+        const BoxConversion conversion(converter);
+        bool read = false;
+        EXPECT_EQ(conversion.refusal(c.shape, [&](const BoxConversion::Sink&) { read = true; }),
+                  "");
+        EXPECT_EQ(read, c.read);
+    }
+}
+
+// No Cyrillic letter becomes more than the shape's bound assumes of one
+// UTF-16 unit: the table's growth and the grave of "ѐ" for a key letter,
+// kOtherUnitBytes for an ISO 9 text, in capitals too.
+TEST(BoxConversion, EveryLetterStaysWithinTheBoundOfItsUnit) {
+    for (const Rules rules : {Rules::Table, Rules::Official}) {
+        const Converter converter(TMappingTable(), rules, OtherLetters::Iso9);
+        const std::size_t bound =
+            std::max(converter.characterGrowth() + 2, BoxConversion::kOtherUnitBytes);
+        for (char32_t c = 0x400; c <= 0x52F; ++c) {
+            std::string letter;
+            utf8::append(c, letter);
+            for (const std::string& text : {letter, letter + letter}) {
+                EXPECT_LE(converter.convert(text).size(), text.size() / 2 * bound)
+                    << std::hex << std::uint32_t(c);
+            }
         }
     }
 }
