@@ -100,7 +100,7 @@ void BoxConversion::convert(const Reader& read, const Sink& write) const {
         m_converter.convertAppend(text, converted);
         write(converted);
     };
-    // refusal() found a cut in every stretch the stream may hold.
+    // refusal() showed that nothing waits past the stream's hold limit.
     read([&](std::string_view piece) { (void)stream.feed(piece, part); });
     stream.finish(part);
 }

@@ -24,8 +24,8 @@ public:
     // Receives, in order, the parts of the text that convert by themselves.
     using Part = std::function<void(std::string_view)>;
 
-    // At most this many bytes wait for a cut, and no more than their
-    // conversion stays within kHeldOutput bytes.
+    // At most kMaxHeld bytes wait for a cut, and no more than convert
+    // within kHeldOutput bytes.
     static constexpr std::size_t kMaxHeld = 1024 * 1024;
     static constexpr std::size_t kHeldOutput = 4 * 1024 * 1024;
 
