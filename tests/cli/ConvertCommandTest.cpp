@@ -582,7 +582,7 @@ TEST_F(ConvertCommandTest, ReportsFailures) {
     EXPECT_EQ(run({"-p", utf8Profile, "--write-profile", saved}).status, 0);
     EXPECT_EQ(run({"-p", saved}, "Ж\n").out, "ğ\n");
 
-    const std::string unwritable = m_folder.file("no-such-folder/out.ini");
+    const std::string unwritable = (m_folder.path() / "no-such-folder" / "out.ini").string();
     const Outcome notWritten = run({"--write-profile", unwritable});
     EXPECT_EQ(notWritten.status, 1);
     EXPECT_TRUE(notWritten.err.starts_with("velmora-convert: " + unwritable + ": Unable to write"))
