@@ -143,6 +143,12 @@ FileDialogAnswer showSystemFileDialog(QWidget* parent, const FileDialogOptions& 
         ComPointer<IShellItem> chosen;
         check(dialog->GetResult(chosen.put()));
         answer.chosen = pathOf(chosen.get());
+        // A name typed without a suffix gets the default one, as in Qt's
+        // dialog: Windows' open dialog may give the name as typed.
+        const QFileInfo file(answer.chosen);
+        if (!options.defaultSuffix.isEmpty() && !file.fileName().contains(u'.') && !file.isDir()) {
+            answer.chosen += u'.' + options.defaultSuffix;
+        }
     }
     ComPointer<IShellItem> last;
     if (SUCCEEDED(dialog->GetFolder(last.put())) && last.get() != nullptr) {
