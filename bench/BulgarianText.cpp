@@ -1,8 +1,9 @@
 #include "bench/BulgarianText.h"
 
-#include "core/Cp1251.h"
-#include "core/MappingTable.h"
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/table/MappingTable.h"
+#include "core/text/Cp1251.h"
+#include "core/text/Utf8.h"
 
 #include <cstdlib>
 #include <fstream>

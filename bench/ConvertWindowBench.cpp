@@ -10,8 +10,8 @@
 //
 // Runs on the offscreen platform; no display is needed.
 
-#include "core/Engine.h"
 #include "core/TextConversion.h"
+#include "core/tolatin/Converter.h"
 #include "platform/Application.h"
 #include "platform/Recorder.h"
 #include "platform/TextBox.h"

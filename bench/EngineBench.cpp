@@ -1,5 +1,5 @@
 // The conversion engine against its peers, on one sizeable Bulgarian text:
-//   Fast*         the compiled converter (core/Engine.h); FastOfficial with the
+//   Fast*         the compiled converter (core/tolatin/Converter.h); FastOfficial with the
 //                 official rules on; Fast, FastCombinations and FastOfficial
 //                 once per kernel the processor runs (Fast/avx2, ...), the
 //                 plain name being the kernel the program chooses
@@ -13,9 +13,9 @@
 // Windows build too).
 
 #include "bench/BulgarianText.h"
-#include "core/Engine.h"
-#include "core/MappingTable.h"
 #include "core/kernels/Kernels.h"
+#include "core/table/MappingTable.h"
+#include "core/tolatin/Converter.h"
 #include "tests/core/ReferenceEngine.h"
 
 #include <algorithm>

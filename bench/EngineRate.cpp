@@ -15,9 +15,9 @@
 // work.
 
 #include "bench/BulgarianText.h"
-#include "core/Engine.h"
-#include "core/MappingTable.h"
 #include "core/kernels/Kernels.h"
+#include "core/table/MappingTable.h"
+#include "core/tolatin/Converter.h"
 
 #include <chrono>
 #include <cinttypes>

@@ -65,7 +65,7 @@ measure "velmora-convert -e windows-1251 lines-1251.txt" "$convert" -e windows-1
     "$work/lines-1251.txt"
 measure "velmora-convert -r lines.txt (whole input)" "$convert" -r "$work/lines.txt"
 
-# The worst table the growth limit accepts (core/TableGrowth.h): every letter
+# The worst table the growth limit accepts (core/table/TableGrowth.h): every letter
 # becomes eight "ю" (0xFE in the Windows-1251 profile) and "ю" 2047 bytes, so
 # each letter 16376 bytes. Its output is ~8000 times its input, so it gets
 # 1/400 of the input, beside the built-in table on the same file.

@@ -1,7 +1,8 @@
 #include "cli/CodePageText.h"
 
-#include "core/CodePage.h"
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/CodePage.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <optional>
 #include <string_view>

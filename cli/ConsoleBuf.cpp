@@ -1,6 +1,7 @@
 #include "cli/ConsoleBuf.h"
 
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>

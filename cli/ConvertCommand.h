@@ -7,8 +7,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/FileDescriptors.h"
-#include "core/CyrillicLetters.h"
-#include "core/Engine.h"
+#include "core/tolatin/Converter.h"
+#include "core/tolatin/LeftLetters.h"
 
 #include <cstddef>
 #include <filesystem>

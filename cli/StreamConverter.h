@@ -4,10 +4,10 @@
 // line-break style.
 #pragma once
 
-#include "core/CodePageRoute.h"
 #include "core/ConversionStream.h"
-#include "core/Engine.h"
 #include "core/TextConversion.h"
+#include "core/tolatin/CodePageRoute.h"
+#include "core/tolatin/Converter.h"
 
 #include <cstddef>
 #include <string>

@@ -4,7 +4,8 @@
 #include "cli/Console.h"
 #include "cli/FileDescriptors.h"
 #include "cli/Process.h"
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/Utf8.h"
 
 #include <cerrno>
 #include <cwchar>

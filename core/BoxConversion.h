@@ -6,7 +6,7 @@
 // names the size and points to velmora-convert, which streams.
 #pragma once
 
-#include "core/Engine.h"
+#include "core/tolatin/Converter.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "core/ConversionStream.h"
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // with it, and the caller says so.
 #pragma once
 
-#include "core/Engine.h"
+#include "core/tolatin/Converter.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "core/ReadyText.h"
 
-#include "core/TextLines.h"
+#include "core/text/TextLines.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "core/TextConversion.h"
 
-#include "core/Engine.h"
+#include "core/tolatin/Converter.h"
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 // the converted text, its last line ended, then the signature lines.
 #pragma once
 
-#include "core/Engine.h"
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
+#include "core/tolatin/Converter.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "platform/TextBox.h"
 
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/Utf8.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -13,7 +13,7 @@ class QKeyEvent;
 namespace velmora::platform {
 
 // The Unicode multi-line text box of the windows.
-// Lines follow the line model of core/TextLines.h: a line break at the very
+// Lines follow the line model of core/text/TextLines.h: a line break at the very
 // end of the text does not start a new line.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT

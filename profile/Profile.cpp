@@ -1,7 +1,8 @@
 #include "profile/Profile.h"
 
-#include "core/Cp1251.h"
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/Cp1251.h"
+#include "core/text/Utf8.h"
 #include "profile/IniDocument.h"
 #include "profile/LocalFileSystem.h"
 

@@ -4,7 +4,7 @@
 // changes nothing unless the file could be read.
 #pragma once
 
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
 #include "profile/ProfileFileSystem.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "ui/CyrillicDirection.h"
 
-#include "core/LatinToCyrillic.h"
+#include "core/tocyrillic/LatinToCyrillic.h"
 #include "platform/DisplayedPath.h"
 #include "platform/MessageBox.h"
 #include "platform/TextBox.h"

@@ -3,8 +3,8 @@
 // conversion of one text box into another.
 #pragma once
 
-#include "core/LatinReadings.h"
-#include "core/WordData.h"
+#include "core/tocyrillic/LatinReadings.h"
+#include "core/tocyrillic/WordData.h"
 
 #include <QString>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "ui/Unit1.h"
 
 #include "core/BoxConversion.h"
-#include "core/CyrillicLetters.h"
-#include "core/Engine.h"
-#include "core/TableGrowth.h"
 #include "core/TextConversion.h"
+#include "core/table/TableGrowth.h"
+#include "core/tolatin/Converter.h"
+#include "core/tolatin/LeftLetters.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
 #include "platform/Look.h"

@@ -2,8 +2,8 @@
 // official-rules and signature options and the profile commands.
 #pragma once
 
-#include "core/Engine.h"
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
+#include "core/tolatin/Converter.h"
 #include "platform/Controls.h"
 
 #include <QString>

@@ -11,7 +11,8 @@
 // tests switch between them with use().
 #pragma once
 
-#include "core/FastPath.h"
+#include "core/kernels/Scans.h"
+#include "core/kernels/UnitTable.h"
 
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ struct Progress {
 // p reaches stop; a character that starts before stop is taken whole, so it
 // may end past stop (up to end). Bytes past the output's end, up to
 // kOutputReach of them, may be overwritten.
-using SubstituteFn = Progress (*)(const fast::UnitTable& table, const unsigned char* p,
+using SubstituteFn = Progress (*)(const UnitTable& table, const unsigned char* p,
                                   const unsigned char* stop, const unsigned char* end, char* w);
 
 // The official rules: the first place from p on where a word that the rules
@@ -43,7 +44,7 @@ using ValidRunEndFn = const unsigned char* (*)(const unsigned char* p, const uns
 
 // Whether a byte from p to end lies in low..high: the quick look for the
 // lead bytes of the rare characters that the fast passes leave to slower
-// ones (see cyrillic::holdsByteIn).
+// ones (see holdsLeadIn in core/kernels/Scans.h).
 using HoldsByteInFn = bool (*)(const unsigned char* p, const unsigned char* end, unsigned char low,
                                unsigned char high);
 
@@ -143,14 +144,14 @@ extern const Kernel kSse2;
 extern const Kernel kAvx2;
 extern const Kernel kAvx512;
 // The SSE2 kernel's substitution, which the AVX2 kernel shares.
-Progress substituteSse2(const fast::UnitTable& table, const unsigned char* p,
-                        const unsigned char* stop, const unsigned char* end, char* w);
+Progress substituteSse2(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                        const unsigned char* end, char* w);
 #endif
 
 // What every kernel does the same way: a text too short for its steps, the
 // tail of a text, and the rules' search byte by byte.
-Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
-                         const unsigned char* stop, const unsigned char* end, char* w);
+Progress substituteBytes(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                         const unsigned char* end, char* w);
 const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned char* end);
 // Well-formed sequences from p on while p < stop (reading up to end): where an
 // ill-formed one starts, or the first sequence boundary at or after stop.

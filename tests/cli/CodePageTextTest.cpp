@@ -1,6 +1,6 @@
 #include "cli/CodePageText.h"
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,8 +4,9 @@
 #include "cli/ConsoleBuf.h"
 #include "cli/ConvertCommand.h"
 #include "cli/StandardStreams.h"
-#include "core/CodePage.h"
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/CodePage.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <array>

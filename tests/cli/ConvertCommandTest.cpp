@@ -1,12 +1,12 @@
 #include "cli/ConvertCommand.h"
 
 #include "cli/StreamConverter.h"
-#include "core/CodePage.h"
 #include "core/ConversionStream.h"
-#include "core/Cp1251.h"
-#include "core/Engine.h"
-#include "core/TableGrowth.h"
 #include "core/TextConversion.h"
+#include "core/table/TableGrowth.h"
+#include "core/text/CodePage.h"
+#include "core/text/Cp1251.h"
+#include "core/tolatin/Converter.h"
 #include "profile/Profile.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,9 +1,9 @@
-// The official rules are worded once, in core/Engine.h, and cited by their
-// examples (core/OfficialExamples.h) in --help and the manual page: the
+// The official rules are worded once, in core/tolatin/Converter.h, and cited by their
+// examples (core/table/OfficialExamples.h) in --help and the manual page: the
 // examples must be what the engine does, and both texts must cite each.
 #include "cli/ConvertCommand.h"
-#include "core/Engine.h"
-#include "core/OfficialExamples.h"
+#include "core/table/OfficialExamples.h"
+#include "core/tolatin/Converter.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

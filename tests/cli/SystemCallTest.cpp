@@ -6,8 +6,9 @@
 #include "cli/ConvertCommand.h"
 #include "cli/FdInputBuf.h"
 #include "cli/FdOutputBuf.h"
-#include "core/Engine.h"
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/Utf8.h"
+#include "core/tolatin/Converter.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 #include "cli/ConvertCommand.h"
-#include "core/WordData.h"
+#include "core/tocyrillic/WordData.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "core/BoxConversion.h"
 
 #include "core/ConversionStream.h"
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 #include "tests/core/TableEdits.h"
 
 #include <gtest/gtest.h>

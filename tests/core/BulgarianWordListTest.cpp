@@ -1,7 +1,7 @@
 // The choices made with the real word data (built from Debian's word lists in
 // the build tree): one spelling of each ambiguity, as Bulgarians write it.
-#include "core/LatinToCyrillic.h"
-#include "core/WordData.h"
+#include "core/tocyrillic/LatinToCyrillic.h"
+#include "core/tocyrillic/WordData.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/CodePageRoute.h"
+#include "core/tolatin/CodePageRoute.h"
 
 #include "tests/core/TableEdits.h"
 

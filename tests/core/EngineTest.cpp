@@ -1,7 +1,7 @@
-#include "core/Engine.h"
-
-#include "core/CyrillicLetters.h"
-#include "core/TableGrowth.h"
+#include "core/kernels/Scans.h"
+#include "core/table/TableGrowth.h"
+#include "core/tolatin/Converter.h"
+#include "core/tolatin/OtherLetters.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
 #include "tests/support/EachKernel.h"
@@ -160,7 +160,7 @@ TEST(Engine, PassesInvalidUtf8Through) {
 }
 
 // Values that expand one another in a chain make images that grow without
-// bound: the converter refuses such a table (core/TableGrowth.h), and
+// bound: the converter refuses such a table (core/table/TableGrowth.h), and
 // converts one at the limit exactly.
 TEST(Engine, ChainedExpansionsUpToTheLimit) {
     TMappingTable table;
@@ -303,14 +303,15 @@ TEST(Engine, FindsTheLeadBytesOfRareCharactersAnywhere) {
                 text += text.size() % 5 == 4 || text.size() + 1 == size ? "\xCB" : "\xD1\x8E";
             }
             text.resize(size);
-            ASSERT_FALSE(velmora::cyrillic::holdsByteIn(text, 0xCC, 0xCD)) << size << " bytes";
+            ASSERT_FALSE(velmora::kernels::holdsLeadIn(text, velmora::kernels::kMarkLeads))
+                << size << " bytes";
             for (std::size_t place = 0; place < size; ++place) {
                 std::string marked = text;
                 marked[place] = char(place % 2 == 0 ? 0xCC : 0xCD);
-                ASSERT_TRUE(velmora::cyrillic::holdsByteIn(marked, 0xCC, 0xCD))
+                ASSERT_TRUE(velmora::kernels::holdsLeadIn(marked, velmora::kernels::kMarkLeads))
                     << size << " bytes, the mark's byte at " << place;
                 marked[place] = char(0xCE);
-                ASSERT_FALSE(velmora::cyrillic::holdsByteIn(marked, 0xCC, 0xCD))
+                ASSERT_FALSE(velmora::kernels::holdsLeadIn(marked, velmora::kernels::kMarkLeads))
                     << size << " bytes, a byte above the range at " << place;
             }
         }

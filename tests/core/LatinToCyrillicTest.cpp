@@ -1,7 +1,7 @@
-#include "core/LatinToCyrillic.h"
+#include "core/tocyrillic/LatinToCyrillic.h"
 
-#include "core/MappingTable.h"
-#include "core/WordData.h"
+#include "core/table/MappingTable.h"
+#include "core/tocyrillic/WordData.h"
 #include "tests/core/TableEdits.h"
 
 #include <gtest/gtest.h>

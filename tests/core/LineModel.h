@@ -5,8 +5,8 @@
 // statement of the model they stand for, which the tests check them against.
 #pragma once
 
-#include "core/Engine.h"
 #include "core/TextConversion.h"
+#include "core/tolatin/Converter.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
 
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -31,7 +31,7 @@ TEST(MappingTable, KeepsAnEmptyValue) {
     EXPECT_EQ(table[57].Value, "");
 }
 
-// The engine compiles a table on these terms (see core/Engine.cpp): a change
+// The engine compiles a table on these terms (see core/tolatin/Plan.cpp): a change
 // of keys must change the engine too.
 TEST(MappingTable, KeysAreWhatTheEngineIsBuiltFor) {
     const TMappingTable table;

@@ -2,7 +2,7 @@
 // built-in one.
 #pragma once
 
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

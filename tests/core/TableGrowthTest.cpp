@@ -1,6 +1,6 @@
-#include "core/TableGrowth.h"
+#include "core/table/TableGrowth.h"
 
-#include "core/Engine.h"
+#include "core/tolatin/Converter.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
 

@@ -1,6 +1,6 @@
 #include "core/TextConversion.h"
 
-#include "core/Engine.h"
+#include "core/tolatin/Converter.h"
 #include "tests/core/LineModel.h"
 #include "tests/core/TableEdits.h"
 

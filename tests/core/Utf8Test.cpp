@@ -1,5 +1,6 @@
-#include "core/Utf8.h"
+#include "core/text/Utf8.h"
 
+#include "core/kernels/Scans.h"
 #include "tests/support/EachKernel.h"
 
 #include <gtest/gtest.h>

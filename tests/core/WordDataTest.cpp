@@ -1,4 +1,4 @@
-#include "core/WordData.h"
+#include "core/tocyrillic/WordData.h"
 
 #include "tests/support/TempFolder.h"
 

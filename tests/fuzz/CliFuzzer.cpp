@@ -7,10 +7,10 @@
 // must give what their UTF-8 form gives.
 
 #include "cli/ConvertCommand.h"
-#include "core/CodePage.h"
-#include "core/Engine.h"
-#include "core/MappingTable.h"
 #include "core/TextConversion.h"
+#include "core/table/MappingTable.h"
+#include "core/text/CodePage.h"
+#include "core/tolatin/Converter.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 

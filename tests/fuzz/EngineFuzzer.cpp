@@ -10,10 +10,10 @@
 // make texts long enough to cross the engine's blocks at any offset. An input without a NUL is a
 // text for the built-in table. Every check runs under every kernel the processor runs.
 
-#include "core/Engine.h"
-#include "core/MappingTable.h"
-#include "core/TableGrowth.h"
 #include "core/TextConversion.h"
+#include "core/table/MappingTable.h"
+#include "core/table/TableGrowth.h"
+#include "core/tolatin/Converter.h"
 #include "tests/core/LineModel.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"

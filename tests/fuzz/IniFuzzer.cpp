@@ -5,8 +5,8 @@
 // Saving and opening a profile over that file (in memory) must come to the
 // same bytes and values.
 
-#include "core/Cp1251.h"
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
+#include "core/text/Cp1251.h"
 #include "profile/IniDocument.h"
 #include "profile/Profile.h"
 #include "profile/ProfileFileSystem.h"

@@ -12,9 +12,9 @@
 // With the built-in readings, what comes out converts to itself: Cyrillic
 // stays, and so does what stayed in Latin letters.
 
-#include "core/LatinToCyrillic.h"
-#include "core/MappingTable.h"
-#include "core/WordData.h"
+#include "core/table/MappingTable.h"
+#include "core/tocyrillic/LatinToCyrillic.h"
+#include "core/tocyrillic/WordData.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The line operations of a text box that no window uses: its lines by the
-// line model of core/TextLines.h (a line break at the very end of the text
+// line model of core/text/TextLines.h (a line break at the very end of the text
 // starts no new line), read and changed one by one. The tests check the
 // box's line model through them.
 #pragma once

@@ -1,6 +1,7 @@
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
-#include "core/Utf8.h"
+#include "core/kernels/Scans.h"
+#include "core/text/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>

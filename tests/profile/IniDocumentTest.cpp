@@ -1,6 +1,6 @@
 #include "profile/IniDocument.h"
 
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
 
 #include <gtest/gtest.h>
 #include <string>

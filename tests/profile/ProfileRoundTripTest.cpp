@@ -1,8 +1,8 @@
 // What is saved reads back exactly: values that reading would trim are quoted,
 // values longer than reading keeps are refused, and a file that holds none of
 // the profile's keys is refused on opening.
-#include "core/Cp1251.h"
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
+#include "core/text/Cp1251.h"
 #include "profile/IniDocument.h"
 #include "profile/Profile.h"
 #include "tests/support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "profile/Profile.h"
 
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
 #include "tests/support/ScriptedFileSystem.h"
 #include "tests/support/TempFolder.h"
 

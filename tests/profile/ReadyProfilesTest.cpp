@@ -1,7 +1,7 @@
 // The profiles shipped in profiles/: each opens, and converts a text that
 // holds every letter in which the systems differ as its system says.
-#include "core/Engine.h"
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
+#include "core/tolatin/Converter.h"
 #include "profile/Profile.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Saving and opening profiles where Windows differs from the other systems:
 // a file that another program holds open, the read-only attribute, names
 // outside ASCII, backslashes and drive letters.
-#include "core/MappingTable.h"
+#include "core/table/MappingTable.h"
 #include "profile/LocalFileSystem.h"
 #include "profile/Profile.h"
 #include "tests/support/TempFolder.h"

@@ -77,7 +77,7 @@ VELMORA_AVX512 inline std::uint64_t interleave(std::uint64_t a, std::uint64_t b,
            _pdep_u64((b >> from) & 0xFFFFFFFFu, 0xAAAAAAAAAAAAAAAAu);
 }
 
-VELMORA_AVX512 Progress substitute(const fast::UnitTable& table, const unsigned char* p,
+VELMORA_AVX512 Progress substitute(const UnitTable& table, const unsigned char* p,
                                    const unsigned char* stop, const unsigned char* end, char* w) {
     const Table128 planes[] = {table128(table.planes[0]), table128(table.planes[1]),
                                table128(table.planes[2]), table128(table.planes[3])};
@@ -114,7 +114,7 @@ VELMORA_AVX512 Progress substitute(const fast::UnitTable& table, const unsigned 
             _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(x, 6), bytes(0x40)),
                             _mm512_and_si512(next, bytes(0x3F)));
         const __m512i length = lookup(lengths, index);
-        if ((_mm512_cmpgt_epu8_mask(length, bytes(int(fast::kPlaneImage))) & first) != 0) {
+        if ((_mm512_cmpgt_epu8_mask(length, bytes(int(kPlaneImage))) & first) != 0) {
             const Progress done = substituteBytes(table, p, p + size, end, w);
             p = done.read;
             w = done.written;

@@ -1,21 +1,21 @@
 // The portable kernel: a character at a time, eight ASCII bytes at once. The
 // other kernels use its loops for what their steps leave: a text's tail, and
 // a text too short for a step.
-#include "core/Utf8.h"
 #include "core/kernels/Kernels.h"
+#include "core/text/Utf8.h"
 
 #include <algorithm>
 
 namespace velmora::kernels {
 
-Progress substituteBytes(const fast::UnitTable& table, const unsigned char* p,
-                         const unsigned char* stop, const unsigned char* end, char* w) {
+Progress substituteBytes(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                         const unsigned char* end, char* w) {
     while (p < stop) {
         const unsigned char b = *p;
         if (b < 0x80 && end - p >= 8) {
-            fast::copyAsciiRun(p, w);
-        } else if (fast::isKeyCharAt(p, end)) {
-            w = fast::put(w, table.units[fast::kUnitKeyChar + fast::keyIndexAt(p)]);
+            copyAsciiRun(p, w);
+        } else if (isKeyCharAt(p, end)) {
+            w = put(w, table.units[kUnitKeyChar + keyIndexAt(p)]);
             p += 2;
         } else {
             *w++ = char(b);
@@ -69,7 +69,7 @@ const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned c
 const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
                                       const unsigned char* end) {
     while (p < stop) {
-        if (end - p >= 8 && (fast::load8(p) & 0x8080808080808080u) == 0) {
+        if (end - p >= 8 && (load8(p) & 0x8080808080808080u) == 0) {
             p += 8; // eight ASCII bytes at once: most text is mostly ASCII
         } else if (*p < 0x80) {
             ++p;
@@ -122,7 +122,7 @@ const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* en
     return validRunEndBytes(p, end, end);
 }
 
-Progress substitute(const fast::UnitTable& table, const unsigned char* p, const unsigned char* stop,
+Progress substitute(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
                     const unsigned char* end, char* w) {
     return substituteBytes(table, p, stop, end, w);
 }

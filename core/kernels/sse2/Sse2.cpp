@@ -28,7 +28,7 @@ __m128i is(__m128i v, __m128i bits, __m128i value) {
 // byte (which writes nothing), or a byte of its own, and turned into an index
 // of the unit table. A key character that starts in the last byte is taken
 // whole, so p moves on by 16 or 17, and p never starts at a second byte.
-char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
+char* step(const UnitTable& table, const unsigned char*& p, char* w) {
     const __m128i x = load(p);
     if (_mm_movemask_epi8(x) == 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
@@ -45,7 +45,7 @@ char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
                                       _mm_and_si128(next, bytes(0x3F)));
     // kUnitKeyChar + index, kUnitSecondByte and a byte's own value, as the
     // low and high byte of a 16-bit index.
-    static_assert(fast::kUnitKeyChar == 0x100 && fast::kUnitSecondByte == 0x180);
+    static_assert(kUnitKeyChar == 0x100 && kUnitSecondByte == 0x180);
     const __m128i own =
         _mm_or_si128(_mm_andnot_si128(second, x), _mm_and_si128(second, continuation));
     const __m128i low = _mm_or_si128(_mm_and_si128(first, pair), _mm_andnot_si128(first, own));
@@ -54,7 +54,7 @@ char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
     _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
     _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
     for (const std::uint16_t i : index) {
-        w = fast::put(w, table.units[i]);
+        w = put(w, table.units[i]);
     }
     p += kStep + ((_mm_movemask_epi8(first) >> (kStep - 1)) & 1);
     return w;
@@ -62,8 +62,8 @@ char* step(const fast::UnitTable& table, const unsigned char*& p, char* w) {
 
 } // namespace
 
-Progress substituteSse2(const fast::UnitTable& table, const unsigned char* p,
-                        const unsigned char* stop, const unsigned char* end, char* w) {
+Progress substituteSse2(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                        const unsigned char* end, char* w) {
     // The step looks at the byte after its sixteen.
     while (p < stop && end - p > kStep) {
         w = step(table, p, w);

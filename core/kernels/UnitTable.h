@@ -1,0 +1,136 @@
+// The pieces the engine's fast passes share: how a key character looks in
+// UTF-8, and the unit table that writes a character's image by one 8-byte
+// store. The kernels, the substitution stage (core/tolatin/Substitution.h)
+// and the official rules' word pass (core/tolatin/OfficialRules.h) use them.
+#pragma once
+
+#include "core/table/KeyRange.h"
+#include "core/text/Utf8.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace velmora::kernels {
+
+using utf8::isContinuation;
+
+// A character of the key range starts at p: lead byte 0xD0 or 0xD1 and a
+// continuation byte.
+inline bool isKeyCharAt(const unsigned char* p, const unsigned char* end) {
+    return (*p & 0xFE) == 0xD0 && p + 1 < end && isContinuation(p[1]);
+}
+
+// The place in the key range of the key character at p.
+inline std::size_t keyIndexAt(const unsigned char* p) {
+    return ((p[0] & 1u) << 6) | (p[1] & 0x3Fu);
+}
+
+inline std::uint64_t load8(const void* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline void store8(void* p, std::uint64_t word) {
+    std::memcpy(p, &word, 8);
+}
+
+// The longest image one 8-byte store writes: its length takes the last byte.
+constexpr std::size_t kShortImage = 7;
+
+// A unit: an image of at most kShortImage bytes with its length in the last
+// byte, as one 8-byte word.
+inline std::uint64_t unitOf(std::string_view image) {
+    unsigned char entry[8] = {};
+    std::memcpy(entry, image.data(), image.size());
+    entry[7] = static_cast<unsigned char>(image.size());
+    return load8(entry);
+}
+
+// Writes a unit's image at w by one 8-byte store; returns the next w.
+inline char* put(char* w, std::uint64_t unit) {
+    store8(w, unit);
+    if constexpr (std::endian::native == std::endian::little) {
+        return w + (unit >> 56);
+    } else {
+        return w + (unit & 0xFF);
+    }
+}
+
+// The number of leading bytes of a word loaded from memory that are ASCII,
+// given the word's high bits (nonzero).
+inline int asciiBytes(std::uint64_t highBits) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(highBits) >> 3;
+    } else {
+        return std::countl_zero(highBits) >> 3;
+    }
+}
+
+// Copies the eight bytes at p to w and moves both past the ASCII bytes they
+// start with (at least one: *p is ASCII). ASCII passes every table as it is.
+inline void copyAsciiRun(const unsigned char*& p, char*& w) {
+    const std::uint64_t word = load8(p);
+    const std::uint64_t high = word & 0x8080808080808080u;
+    store8(w, word);
+    const int ascii = high == 0 ? 8 : asciiBytes(high);
+    p += ascii;
+    w += ascii;
+}
+
+// The unit table of a substitution whose every image is short. Indexes: a
+// byte of its own at its value, a key character at kUnitKeyChar + its place
+// in the key range, and the second byte of a key character at
+// kUnitSecondByte, whose image is empty.
+constexpr std::size_t kUnitKeyChar = 0x100;
+constexpr std::size_t kUnitSecondByte = kUnitKeyChar + kKeyRangeSize;
+constexpr std::size_t kUnitCount = kUnitSecondByte + 1;
+
+// The longest image the widest kernels write without the unit table: two
+// bytes at each of a key character's two places.
+constexpr std::size_t kPlaneImage = 4;
+
+struct UnitTable {
+    std::array<std::uint64_t, kUnitCount> units{};
+    // The key characters' images again, byte by byte, for kernels that look
+    // up 64 characters at once: planes[j][place] is the image's byte j (0
+    // past its end), lengths[place] its length, or kLongImage when it is
+    // longer than kPlaneImage.
+    static constexpr std::uint8_t kLongImage = 0xFF;
+    alignas(64) std::array<std::array<std::uint8_t, kKeyRangeSize>, kPlaneImage> planes{};
+    alignas(64) std::array<std::uint8_t, kKeyRangeSize> lengths{};
+    // Some image is longer than kPlaneImage.
+    bool anyLong = false;
+
+    // Every byte its own image, every key character too.
+    UnitTable();
+    void set(std::size_t index, std::string_view image);
+};
+
+inline UnitTable::UnitTable() {
+    for (std::size_t b = 0; b < 0x100; ++b) {
+        const char byte = char(b);
+        units[b] = unitOf(std::string_view(&byte, 1));
+    }
+    units[kUnitSecondByte] = unitOf("");
+}
+
+inline void UnitTable::set(std::size_t index, std::string_view image) {
+    units[index] = unitOf(image);
+    if (index < kUnitKeyChar || index >= kUnitSecondByte) {
+        return;
+    }
+    const std::size_t place = index - kUnitKeyChar;
+    const bool fits = image.size() <= kPlaneImage;
+    anyLong = anyLong || !fits;
+    lengths[place] = fits ? std::uint8_t(image.size()) : kLongImage;
+    for (std::size_t j = 0; j < kPlaneImage; ++j) {
+        planes[j][place] = fits && j < image.size() ? std::uint8_t(image[j]) : 0;
+    }
+}
+
+} // namespace velmora::kernels

@@ -1,0 +1,246 @@
+#include "core/tocyrillic/CyrillicSpeller.h"
+
+#include "core/text/Utf8.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+// How much one step of weight (a doubling of how often a form is used) is
+// worth against the cost of a less usual reading.
+constexpr int kWeightStep = 10;
+// Below this weight (a form seen fewer than 32 times in the counted texts)
+// an English abbreviation wins over the Bulgarian reading.
+constexpr int kEnglishOverWeight = 6;
+// Paths tried for one word at most: a long run of ambiguous letters cannot
+// take long.
+constexpr std::size_t kSearchBudget = 20000;
+
+bool isAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isAsciiLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+// A letter of a word: an ASCII letter or a character that a profile writes
+// ("š"; only those are in a word beside ASCII).
+bool isLetter(char c) {
+    return isAsciiUpper(c) || isAsciiLower(c) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Capitals and no small letter, with a digit or a second capital: "ZHABA",
+// "4ESTIT", "OK", and "4E" (ЧЕ) as much as "CHE".
+bool allCapitals(std::string_view word) {
+    int capitals = 0;
+    int digits = 0;
+    for (const char c : word) {
+        if (isAsciiLower(c)) {
+            return false;
+        }
+        capitals += isAsciiUpper(c);
+        digits += isAsciiDigit(c);
+    }
+    return capitals >= 1 && capitals + digits >= 2;
+}
+
+bool isVowel(char c) {
+    return std::string_view("aeiouy").find(c) != std::string_view::npos;
+}
+bool isConsonant(char c) {
+    return isAsciiLower(c) && !isVowel(c);
+}
+
+// Windows-1251 а..я (0xE0..0xFF) as UTF-8: U+0430..U+044F, capitals
+// U+0410..U+042F.
+void appendCyrillic(unsigned char letter, bool capital, std::string& out) {
+    const char32_t small = U'\u0430' + (letter - 0xE0);
+    utf8::append(capital ? small - 0x20 : small, out);
+}
+
+} // namespace
+
+CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinReadings readings)
+    : m_words(words ? std::move(words) : std::make_shared<const WordData>()),
+      m_readings(std::move(readings)) {
+    m_cache.resize(kCacheSize);
+}
+
+void CyrillicSpeller::spell(std::string_view word, std::string& out) {
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const char c : word) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x01000193u;
+    }
+    Remembered& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
+    if (slot.word == word) {
+        out += slot.spelling;
+        return;
+    }
+    const std::size_t start = out.size();
+    spellUncached(word, out);
+    slot.word.assign(word);
+    slot.spelling.assign(out, start);
+}
+
+void CyrillicSpeller::spellUncached(std::string_view word, std::string& out) {
+    // Numbers stay numbers ("в 4 часа", "0888 644 466"): a chat digit is a
+    // letter only in a word that has letters ("4ovek", "6te").
+    if (word.size() > kMaxWordLength || std::none_of(word.begin(), word.end(), isLetter)) {
+        out += word;
+        return;
+    }
+    m_lower.assign(word);
+    for (char& c : m_lower) {
+        if (isAsciiUpper(c)) {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    m_path.clear();
+    m_found = false;
+    m_budget = kSearchBudget;
+    search(0, WordTrie::kRoot, 0);
+    const WordTrie& english = m_words->english();
+    if (m_found) {
+        // An English abbreviation in capitals, as the English list has it
+        // ("OK", "TV"), stays when its Bulgarian reading is a rare form
+        // ("ок", but not "не" for "NE").
+        if (m_bestWeight < kEnglishOverWeight && allCapitals(word) && english.contains(word)) {
+            out += word;
+            return;
+        }
+        write(word, m_best, out);
+        return;
+    }
+    // No Bulgarian form: an English word of two letters or more stays, and
+    // so does anything with a digit that no reading has ("mp3", "2nd") or
+    // that chat would not write there ("mp4"); anything else gets the
+    // likeliest letters.
+    const bool englishWord =
+        word.size() >= 2 && (english.contains(word) || english.contains(m_lower));
+    if (englishWord || !cheapestReadings()) {
+        out += word;
+        return;
+    }
+    write(word, m_best, out);
+}
+
+void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
+    if (m_budget == 0) {
+        return;
+    }
+    --m_budget;
+    const WordTrie& trie = m_words->bulgarian();
+    if (at == m_lower.size()) {
+        const int weight = trie.weight(node);
+        if (weight == WordTrie::kNotAWord) {
+            return;
+        }
+        const int score = weight * kWeightStep - cost;
+        if (!m_found || score > m_bestScore) {
+            m_found = true;
+            m_bestScore = score;
+            m_bestWeight = weight;
+            m_best = m_path;
+        }
+        return;
+    }
+    for (const LatinReading& reading :
+         m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
+        if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0) {
+            continue;
+        }
+        const WordTrie::Node next = trie.find(reading.cyrillic, node);
+        if (next == WordTrie::kNone) {
+            continue;
+        }
+        m_path.push_back({at, &reading});
+        search(at + reading.latin.size(), next, cost + reading.cost);
+        m_path.pop_back();
+    }
+}
+
+// Whether a chat digit (or "6t") at..end of a word that is in no list is read
+// as a letter: chat writes one between letters ("Sa6o", "Pen4ev", "Sa6ko"),
+// before a vowel at a word's start ("4avdar") and after a vowel at its end
+// ("postele6"). Elsewhere it belongs to a name or a measure ("mp4", "A4",
+// "4K", "4x4", "6pm", "x64"), and the word stays as it is.
+bool CyrillicSpeller::chatDigitFits(std::size_t at, std::size_t end) const {
+    const bool letterBefore = at > 0 && isLetter(m_lower[at - 1]);
+    if (end < m_lower.size() && isLetter(m_lower[end])) {
+        return letterBefore || isVowel(m_lower[end]);
+    }
+    return end == m_lower.size() && at >= 2 && isVowel(m_lower[at - 1]) &&
+           isLetter(m_lower[at - 2]);
+}
+
+// The spelling by the cheapest readings (each reading one step, plus its
+// cost): "sht" is one щ rather than с, х, т. False when some part has none.
+bool CyrillicSpeller::cheapestReadings() {
+    const std::size_t n = m_lower.size();
+    std::vector<int> best(n + 1, INT_MAX);
+    std::vector<Step> via(n + 1, Step{0, nullptr});
+    best[0] = 0;
+    for (std::size_t at = 0; at < n; ++at) {
+        if (best[at] == INT_MAX) {
+            continue;
+        }
+        for (const LatinReading& reading :
+             m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
+            if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0) {
+                continue;
+            }
+            const std::size_t end = at + reading.latin.size();
+            if (isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, end)) {
+                continue;
+            }
+            int cost = best[at] + kWeightStep + reading.cost;
+            // Between two consonants a "y" is ъ (the chat style), never й or ь.
+            if ((reading.cyrillic == "\xE9" || reading.cyrillic == "\xFC") && at > 0 && end < n &&
+                isConsonant(m_lower[at - 1]) && isConsonant(m_lower[end])) {
+                cost += 2 * kWeightStep;
+            }
+            if (cost < best[end]) {
+                best[end] = cost;
+                via[end] = {at, &reading};
+            }
+        }
+    }
+    if (best[n] == INT_MAX) {
+        return false;
+    }
+    m_best.clear();
+    for (std::size_t at = n; at > 0; at = via[at].at) {
+        m_best.push_back(via[at]);
+    }
+    std::reverse(m_best.begin(), m_best.end());
+    return true;
+}
+
+void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& steps,
+                            std::string& out) const {
+    // A word of two letters or more in capitals only is written in capitals
+    // ("ZHABA", "4ESTIT"); otherwise each letter takes the case of the Latin
+    // text it comes from ("ZhABA", "Zhaba").
+    const bool capitals = allCapitals(word);
+    for (const Step& step : steps) {
+        const char first = word[step.at];
+        const bool capital =
+            capitals || (static_cast<unsigned char>(first) < 0x80 ? isAsciiUpper(first)
+                                                                  : step.reading->capital);
+        bool firstLetter = true;
+        for (const char letter : step.reading->cyrillic) {
+            appendCyrillic(static_cast<unsigned char>(letter), capitals || (capital && firstLetter),
+                           out);
+            firstLetter = false;
+        }
+    }
+}
+
+} // namespace velmora

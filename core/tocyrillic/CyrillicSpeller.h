@@ -1,0 +1,68 @@
+// Chooses the Cyrillic spelling of one Latin word: of all the spellings that
+// its letters can stand for (LatinReadings), a Bulgarian word form from the
+// word list, the likeliest when several are; a word in no list by the
+// cheapest readings; an English word, a name or an abbreviation that has no
+// likely Bulgarian reading stays as it is.
+#pragma once
+
+#include "core/tocyrillic/LatinReadings.h"
+#include "core/tocyrillic/WordData.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class CyrillicSpeller {
+public:
+    // The longest word that is looked up; a longer one stays as it is.
+    static constexpr std::size_t kMaxWordLength = 64;
+
+    CyrillicSpeller(std::shared_ptr<const WordData> words, LatinReadings readings);
+
+    // Appends the word's Cyrillic spelling (UTF-8) to out, or the word itself
+    // when it stays in Latin letters. word: ASCII letters and digits, and
+    // characters that some reading has; it keeps its case pattern (Zhaba
+    // Жаба, ZHABA ЖАБА, ZhABA ЖАБА). A word with no letter (a number) stays.
+    void spell(std::string_view word, std::string& out);
+
+    const LatinReadings& readings() const { return m_readings; }
+
+private:
+    struct Step {
+        std::size_t at;
+        const LatinReading* reading;
+    };
+
+    void spellUncached(std::string_view word, std::string& out);
+    void search(std::size_t at, WordTrie::Node node, int cost);
+    bool cheapestReadings();
+    bool chatDigitFits(std::size_t at, std::size_t end) const;
+    void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
+
+    // Words spelled lately, with their spelling, by a hash of the word: a
+    // text uses the same words again and again. A word takes the place of
+    // the one before it with the same hash.
+    struct Remembered {
+        std::string word;
+        std::string spelling;
+    };
+    static constexpr std::size_t kCacheSize = 1 << 14;
+    std::vector<Remembered> m_cache;
+
+    std::shared_ptr<const WordData> m_words;
+    LatinReadings m_readings;
+    // The word being spelled, its ASCII letters in lower case.
+    std::string m_lower;
+    std::vector<Step> m_path;
+    std::vector<Step> m_best;
+    int m_bestScore = 0;
+    int m_bestWeight = 0;
+    bool m_found = false;
+    std::size_t m_budget = 0;
+};
+
+} // namespace velmora

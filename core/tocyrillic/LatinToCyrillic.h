@@ -1,0 +1,46 @@
+// Latin Bulgarian text (the official system, the chat styles, or a mix) into
+// Cyrillic, word by word with CyrillicSpeller. Web and e-mail addresses,
+// numbers, English words and text already in Cyrillic (or in another
+// alphabet) stay as they are; everything that is not a word is copied.
+// The text may arrive in pieces: only the part after the last blank is held
+// back, so memory stays small whatever the size of the text.
+#pragma once
+
+#include "core/tocyrillic/CyrillicSpeller.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class LatinToCyrillic {
+public:
+    // Text held back at most while waiting for a blank; a longer stretch
+    // without one is cut between words, or else anywhere.
+    static constexpr std::size_t kMaxHeld = 64 * 1024;
+
+    LatinToCyrillic(std::shared_ptr<const WordData> words, LatinReadings readings)
+        : m_speller(std::move(words), std::move(readings)) {}
+
+    // A whole text.
+    std::string convert(std::string_view text);
+
+    // Takes the next bytes of a text and appends to out what can be
+    // converted so far; finish() converts what was held back.
+    void feed(std::string_view bytes, std::string& out);
+    void finish(std::string& out);
+    // Drops the part of a character that the text broke off in (its reading
+    // failed): it is no character.
+    void breakOff();
+    std::size_t pendingSize() const { return m_pending.size(); }
+
+private:
+    void convertPiece(std::string_view text, std::string& out);
+    void convertChunk(std::string_view chunk, std::string& out);
+
+    CyrillicSpeller m_speller;
+    std::string m_pending;
+};
+
+} // namespace velmora
