@@ -43,7 +43,7 @@ CodePageRoute::Written CodePageRoute::convert(std::string_view bytes, char* w) c
     // unit, without a branch per byte (Cyrillic text mixes both kinds).
     for (; end - p >= 8; p += 8) {
         const std::uint64_t word = kernels::load8(p);
-        if ((word & 0x8080808080808080u) == 0 && m_asciiUnchanged) {
+        if (kernels::allAscii(word) && m_asciiUnchanged) {
             kernels::store8(w, word);
             w += 8;
             continue;
