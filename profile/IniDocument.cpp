@@ -1,5 +1,8 @@
 #include "profile/IniDocument.h"
 
+#include "core/text/Ascii.h"
+#include "core/text/Fnv1a.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -28,23 +31,15 @@ std::string_view trimBlanks(std::string_view text) {
 
 // Names are ASCII; comparing bytes above 0x7F exactly keeps Windows-1251 and
 // UTF-8 names from ever matching an ASCII one by accident.
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
+               return ascii::toLower(x) == ascii::toLower(y);
            });
 }
 
 struct CaseInsensitiveHash {
     std::size_t operator()(std::string_view text) const {
-        std::size_t hash = 14695981039346656037ull;
-        for (const char c : text) {
-            hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
-        }
-        return hash;
+        return fnv1a<std::size_t>(text, [](char c) { return ascii::toLower(c); });
     }
 };
 

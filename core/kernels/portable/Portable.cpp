@@ -2,6 +2,7 @@
 // other kernels use its loops for what their steps leave: a text's tail, and
 // a text too short for a step.
 #include "core/kernels/Kernels.h"
+#include "core/text/Ascii.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
@@ -32,10 +33,6 @@ unsigned char byteAt(const unsigned char* p, const unsigned char* end) {
     return p < end ? *p : 0;
 }
 
-bool isAsciiCapital(unsigned char b) {
-    return b >= 'A' && b <= 'Z';
-}
-
 // The bytes of a character of kCapitals or kOldLetters: a capital of the key
 // range, or one of the old letters' small ones.
 bool inCapitalRanges(unsigned char lead, unsigned char second) {
@@ -51,9 +48,9 @@ const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned c
         const unsigned char b2 = byteAt(p + 2, end);
         const unsigned char b3 = byteAt(p + 3, end);
         const bool capitalAfterAscii =
-            isAsciiCapital(b0) && (isAsciiCapital(b1) || inCapitalRanges(b1, b2));
+            ascii::isCapital(b0) && (ascii::isCapital(b1) || inCapitalRanges(b1, b2));
         const bool capitalAfterCyrillic =
-            inCapitalRanges(b0, b1) && (isAsciiCapital(b2) || inCapitalRanges(b2, b3));
+            inCapitalRanges(b0, b1) && (ascii::isCapital(b2) || inCapitalRanges(b2, b3));
         const bool ia = (kSmallI.is(b0, b1) || kCapitalI.is(b0, b1)) &&
                         (kSmallYa.is(b2, b3) || kCapitalYa.is(b2, b3));
         const bool bulgaria = kCapitalBe.is(b0, b1) && kSmallHardSign.is(b2, b3);
