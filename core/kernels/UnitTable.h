@@ -147,7 +147,10 @@ struct UnitTable {
     // Some image is longer than kPlaneImage.
     bool anyLong = false;
 
-    // Every byte its own image, every key character too.
+    // Every byte its own image and the second byte of a key character an
+    // empty one. The key characters' images start empty too (units, planes
+    // and lengths all zero): set() gives each its own, and a table goes to
+    // the kernels only once every key character has been set.
     UnitTable();
     void set(std::size_t index, std::string_view image);
 };

@@ -2,8 +2,8 @@
 // are compiled for AVX2 (the target attribute); the dispatcher picks the
 // kernel only on a processor that has it. The substitution is the SSE2
 // kernel's: it writes each byte's image by one store, which bounds the
-// speed whatever the step, and its sixteen bytes a step measured faster
-// than thirty-two.
+// speed whatever the step (docs/performance.md has the measurements that
+// chose the SSE2 kernel's step over one of thirty-two bytes).
 #include "core/kernels/Kernels.h"
 
 #ifdef VELMORA_KERNELS_X86
