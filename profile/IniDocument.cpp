@@ -133,7 +133,7 @@ std::string cookValue(std::string_view raw) {
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    // The Windows functions hand the value over as a zero-terminated string.
+    // A NUL byte ends the value: nothing after it on the line is read.
     value = value.substr(0, value.find('\0'));
     return std::string(value.substr(0, IniDocument::kMaxValueLength));
 }
@@ -184,13 +184,6 @@ bool IniDocument::hasUtf8Bom() const {
     return m_bytes.starts_with(kUtf8Bom);
 }
 
-std::string IniDocument::readString(std::string_view section, std::string_view key,
-                                    std::string_view fallback) const {
-    const std::string_view keys[] = {key};
-    auto values = readStrings(section, keys);
-    return values[0] ? std::move(*values[0]) : std::string(fallback);
-}
-
 std::vector<std::optional<std::string>>
 IniDocument::readStrings(std::string_view section, std::span<const std::string_view> keys) const {
     KeyIndex index;
@@ -217,12 +210,6 @@ IniDocument::readStrings(std::string_view section, std::span<const std::string_v
         }
     }
     return values;
-}
-
-void IniDocument::writeString(std::string_view section, std::string_view key,
-                              std::string_view value) {
-    const Entry entries[] = {{key, value}};
-    writeStrings(section, entries);
 }
 
 void IniDocument::writeStrings(std::string_view section, std::span<const Entry> entries) {
