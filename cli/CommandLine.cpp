@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "core/text/Ascii.h"
 #include "core/text/CodePage.h"
 
 #include <optional>
@@ -60,15 +61,9 @@ const OptionRow* findLong(std::string_view name) {
     return nullptr;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The names that iconv and the web use for the encodings, in any case.
 std::optional<CommandLine::Encoding> encodingNamed(std::string name) {
-    for (char& c : name) {
-        c = lowerAscii(c);
-    }
+    ascii::lowerInPlace(name);
     if (name == "utf-8" || name == "utf8") {
         return CommandLine::Encoding::Utf8;
     }

@@ -1,5 +1,8 @@
 #include "profile/IniDocument.h"
 
+#include "core/text/Ascii.h"
+#include "core/text/Fnv1a.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -28,23 +31,15 @@ std::string_view trimBlanks(std::string_view text) {
 
 // Names are ASCII; comparing bytes above 0x7F exactly keeps Windows-1251 and
 // UTF-8 names from ever matching an ASCII one by accident.
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
+               return ascii::toLower(x) == ascii::toLower(y);
            });
 }
 
 struct CaseInsensitiveHash {
     std::size_t operator()(std::string_view text) const {
-        std::size_t hash = 14695981039346656037ull;
-        for (const char c : text) {
-            hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
-        }
-        return hash;
+        return fnv1a<std::size_t>(text, [](char c) { return ascii::toLower(c); });
     }
 };
 
@@ -138,7 +133,7 @@ std::string cookValue(std::string_view raw) {
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
-    // The Windows functions hand the value over as a zero-terminated string.
+    // A NUL byte ends the value: nothing after it on the line is read.
     value = value.substr(0, value.find('\0'));
     return std::string(value.substr(0, IniDocument::kMaxValueLength));
 }
@@ -189,13 +184,6 @@ bool IniDocument::hasUtf8Bom() const {
     return m_bytes.starts_with(kUtf8Bom);
 }
 
-std::string IniDocument::readString(std::string_view section, std::string_view key,
-                                    std::string_view fallback) const {
-    const std::string_view keys[] = {key};
-    auto values = readStrings(section, keys);
-    return values[0] ? std::move(*values[0]) : std::string(fallback);
-}
-
 std::vector<std::optional<std::string>>
 IniDocument::readStrings(std::string_view section, std::span<const std::string_view> keys) const {
     KeyIndex index;
@@ -222,12 +210,6 @@ IniDocument::readStrings(std::string_view section, std::span<const std::string_v
         }
     }
     return values;
-}
-
-void IniDocument::writeString(std::string_view section, std::string_view key,
-                              std::string_view value) {
-    const Entry entries[] = {{key, value}};
-    writeStrings(section, entries);
 }
 
 void IniDocument::writeStrings(std::string_view section, std::span<const Entry> entries) {

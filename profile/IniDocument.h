@@ -1,5 +1,7 @@
-// An INI file held in memory as its bytes, read and updated by the rules of
-// the Windows profile functions. Names compare without regard to ASCII case.
+// An INI file held in memory as its bytes, read and updated by the profile
+// rules: names compare without regard to ASCII case, a value reads trimmed
+// and cut, and a write changes a key's line or adds one, keeping every other
+// byte.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +22,8 @@ namespace velmora {
 // kept when writing), so that the first line can still be a section header.
 class IniDocument {
 public:
-    // Reading cuts values to this many bytes (the Windows read buffer holds
-    // 2048 bytes with the terminating zero).
+    // The most bytes of a value that reading keeps; the rest of a longer one
+    // is cut off.
     static constexpr std::size_t kMaxValueLength = 2047;
 
     struct Entry {
@@ -31,28 +33,22 @@ public:
 
     explicit IniDocument(std::string bytes = {}) : m_bytes(std::move(bytes)) {}
 
-    // The text after the first "=" of the key's line, trimmed of blanks, one
-    // pair of enclosing matching quotation marks (single or double) removed,
-    // cut at a NUL byte and to kMaxValueLength bytes; fallback when there is no
-    // such key.
-    std::string readString(std::string_view section, std::string_view key,
-                           std::string_view fallback) const;
-
-    // readString for many keys in one pass over the document: element i is
-    // the value of keys[i], or nullopt when the section lacks that key.
+    // The values of keys in one pass over the document: element i is the
+    // value of keys[i], or nullopt when the section lacks that key. A value
+    // is the text after the first "=" of the key's line, trimmed of blanks,
+    // one pair of enclosing matching quotation marks (single or double)
+    // removed, cut at a NUL byte and to kMaxValueLength bytes.
     std::vector<std::optional<std::string>>
     readStrings(std::string_view section, std::span<const std::string_view> keys) const;
 
-    // Replaces the key's line in place (keeping its line end), or adds
-    // "key=value" after the last non-blank line of the section, or appends the
-    // section at the end of the document; every other byte stays. The value is
-    // written verbatim: it must not hold a line break.
-    void writeString(std::string_view section, std::string_view key, std::string_view value);
-
-    // The same as writeString for each entry in order, in one pass.
+    // For each entry in order, in one pass: replaces the key's line in place
+    // (keeping its line end), or adds "key=value" after the last non-blank
+    // line of the section, or appends the section at the end of the
+    // document; every other byte stays. Values are written verbatim: none may
+    // hold a line break.
     void writeStrings(std::string_view section, std::span<const Entry> entries);
 
-    // What to write for a value so that readString gives it back exactly:
+    // What to write for a value so that readStrings gives it back exactly:
     // the value itself, or the value in double quotes where reading would
     // change it (blanks at either end, one pair of enclosing quotation marks,
     // a value of quotation marks only). Any INI reader that removes enclosing

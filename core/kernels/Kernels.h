@@ -33,8 +33,8 @@ using SubstituteFn = Progress (*)(const UnitTable& table, const unsigned char* p
                                   const unsigned char* stop, const unsigned char* end, char* w);
 
 // The official rules: the first place from p on where a word that the rules
-// concern may be (two capitals in a row, "ия" in either case, "Бъ" of the
-// state's name), or end. It may stop early, never late: every word before the
+// concern may be (two capitals in a row, "ия" in either case, "Бъ" of
+// "България"), or end. It may stop early, never late: every word before the
 // place it returns converts letter by letter.
 using FindRuledWordFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end);
 
@@ -158,15 +158,67 @@ const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned c
 const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
                                       const unsigned char* end);
 
+// Characters from first to last that share their lead byte, as bytes: the
+// lead byte and the range of second bytes.
+struct TwoByteRange {
+    unsigned char lead;
+    unsigned char low;
+    unsigned char high;
+
+    constexpr bool holds(unsigned char b0, unsigned char b1) const {
+        return b0 == lead && b1 >= low && b1 <= high;
+    }
+};
+
+consteval TwoByteRange twoByteRange(char32_t first, char32_t last) {
+    const TwoBytes low = twoBytesOf(first);
+    const TwoBytes high = twoBytesOf(last);
+    if (low.lead != high.lead) {
+        throw "a range across lead bytes";
+    }
+    return {low.lead, low.second, high.second};
+}
+
+// What the official rules' search looks for, by every kernel: the capitals
+// of the key range, U+0400..U+042F (Ѐ..Я) and the old letters U+0460..U+047F
+// (Ѡ..ѿ, whose capitals and small letters alternate: the small ones are
+// taken too, as the search may stop early), ...
+constexpr TwoByteRange kCapitals = twoByteRange(U'\u0400', U'\u042F');
+constexpr TwoByteRange kOldLetters = twoByteRange(U'\u0460', U'\u047F');
+// ... and the letters of "ия" and of "Бъ".
+constexpr TwoBytes kSmallI = twoBytesOf(U'и');
+constexpr TwoBytes kCapitalI = twoBytesOf(U'И');
+constexpr TwoBytes kSmallYa = twoBytesOf(U'я');
+constexpr TwoBytes kCapitalYa = twoBytesOf(U'Я');
+constexpr TwoBytes kCapitalBe = twoBytesOf(U'Б');
+constexpr TwoBytes kSmallHardSign = twoBytesOf(U'ъ');
+
+// Every letter the search looks for is in the key range: a kernel finds it
+// by where the range's two lead bytes are in its step, at this index, and by
+// its second byte.
+constexpr std::size_t keyLeadIndex(unsigned char lead) {
+    return lead & kKeyLeadBit;
+}
+static_assert([] {
+    for (const unsigned char lead :
+         {kCapitals.lead, kOldLetters.lead, kSmallI.lead, kCapitalI.lead, kSmallYa.lead,
+          kCapitalYa.lead, kCapitalBe.lead, kSmallHardSign.lead}) {
+        if ((lead & kKeyLeadMask) != kKeyLeads.low) {
+            return false;
+        }
+    }
+    return true;
+}());
+
 // What a wide kernel's search for the official rules knows of each place i of
 // its step (bit i), from the byte there and the one after it.
 struct LetterMasks {
     std::uint64_t asciiCapital;    // A-Z
-    std::uint64_t cyrillicCapital; // D0 80-AF or D1 A0-BF: U+0400..U+042F, U+0460..U+047F
+    std::uint64_t cyrillicCapital; // kCapitals or kOldLetters
     std::uint64_t i;               // "и" or "И"
     std::uint64_t ya;              // "я" or "Я"
-    std::uint64_t be;              // "Б"
-    std::uint64_t hard;            // "ъ"
+    std::uint64_t capitalBe;       // "Б"
+    std::uint64_t smallHardSign;   // "ъ"
 };
 
 // The places where findRuledWordBytes stops, given the masks of `width`
@@ -176,13 +228,16 @@ inline std::uint64_t ruledPlaces(const LetterMasks& m, unsigned width) {
     const std::uint64_t capitalStart = m.asciiCapital | m.cyrillicCapital;
     const std::uint64_t found = (m.asciiCapital & (capitalStart >> 1)) |
                                 (m.cyrillicCapital & (capitalStart >> 2)) | (m.i & (m.ya >> 2)) |
-                                (m.be & (m.hard >> 2));
+                                (m.capitalBe & (m.smallHardSign >> 2));
     return found & ((std::uint64_t(1) << (width - 2)) - 1);
 }
 
 char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out);
 bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned char low,
                       unsigned char high);
+
+// The lead bytes of two-byte sequences, U+0080..U+07FF.
+constexpr LeadBytes kTwoByteLeads{twoBytesOf(0x80).lead, twoBytesOf(0x7FF).lead};
 
 // One step of a wide kernel's validation, given masks of its `width` bytes
 // (bit i for byte i): the bytes with the high bit set, the continuation

@@ -4,6 +4,7 @@
 // and the official rules' word pass (core/tolatin/OfficialRules.h) use them.
 #pragma once
 
+#include "core/kernels/Scans.h"
 #include "core/table/KeyRange.h"
 #include "core/text/Utf8.h"
 
@@ -18,15 +19,55 @@ namespace velmora::kernels {
 
 using utf8::isContinuation;
 
-// A character of the key range starts at p: lead byte 0xD0 or 0xD1 and a
+// A character of U+0080..U+07FF as the fast passes compare it: its lead byte
+// and its continuation byte.
+struct TwoBytes {
+    unsigned char lead;
+    unsigned char second;
+
+    constexpr bool is(unsigned char b0, unsigned char b1) const {
+        return b0 == lead && b1 == second;
+    }
+};
+
+// The bytes of c at compile time, so that a byte the passes look for is
+// named by its character.
+consteval TwoBytes twoBytesOf(char32_t c) {
+    if (c < 0x80 || c >= 0x800) {
+        throw "not a character of two bytes";
+    }
+    char bytes[4] = {};
+    utf8::encode(c, bytes);
+    return {static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1])};
+}
+
+// The lead bytes of the key range: 0xD0 (U+0400..U+043F) and 0xD1
+// (U+0440..U+047F). They differ in kKeyLeadBit alone, which is bit 6 of a
+// key character's place; the continuation byte's six bits are the rest.
+constexpr LeadBytes kKeyLeads{twoBytesOf(kKeyRangeFirst).lead,
+                              twoBytesOf(char32_t(kKeyRangeFirst + kKeyRangeSize - 1)).lead};
+constexpr unsigned char kKeyLeadBit = 0x01;
+constexpr unsigned char kKeyLeadMask = 0xFF & ~kKeyLeadBit;
+static_assert(kKeyLeads.high == (kKeyLeads.low | kKeyLeadBit) &&
+              (kKeyLeads.low & kKeyLeadMask) == kKeyLeads.low);
+
+// A character of the key range starts at p: one of its lead bytes and a
 // continuation byte.
 inline bool isKeyCharAt(const unsigned char* p, const unsigned char* end) {
-    return (*p & 0xFE) == 0xD0 && p + 1 < end && isContinuation(p[1]);
+    return (*p & kKeyLeadMask) == kKeyLeads.low && p + 1 < end && isContinuation(p[1]);
 }
 
 // The place in the key range of the key character at p.
 inline std::size_t keyIndexAt(const unsigned char* p) {
-    return ((p[0] & 1u) << 6) | (p[1] & 0x3Fu);
+    return ((p[0] & unsigned{kKeyLeadBit}) << 6) | (p[1] & unsigned{utf8::kContinuationBits});
+}
+
+// The high bit of each of eight bytes: set in the bytes that are not ASCII.
+constexpr std::uint64_t kNonAsciiBits = 0x8080808080808080u;
+
+// Eight bytes loaded as one word are all ASCII.
+inline bool allAscii(std::uint64_t word) {
+    return (word & kNonAsciiBits) == 0;
 }
 
 inline std::uint64_t load8(const void* p) {
@@ -75,7 +116,7 @@ inline int asciiBytes(std::uint64_t highBits) {
 // start with (at least one: *p is ASCII). ASCII passes every table as it is.
 inline void copyAsciiRun(const unsigned char*& p, char*& w) {
     const std::uint64_t word = load8(p);
-    const std::uint64_t high = word & 0x8080808080808080u;
+    const std::uint64_t high = word & kNonAsciiBits;
     store8(w, word);
     const int ascii = high == 0 ? 8 : asciiBytes(high);
     p += ascii;
@@ -106,7 +147,10 @@ struct UnitTable {
     // Some image is longer than kPlaneImage.
     bool anyLong = false;
 
-    // Every byte its own image, every key character too.
+    // Every byte its own image and the second byte of a key character an
+    // empty one. The key characters' images start empty too (units, planes
+    // and lengths all zero): set() gives each its own, and a table goes to
+    // the kernels only once every key character has been set.
     UnitTable();
     void set(std::size_t index, std::string_view image);
 };

@@ -16,9 +16,15 @@ namespace velmora::utf8 {
 // which the end of the text cuts short (a chunk may end inside a character).
 constexpr int kCutShort = -1;
 
-// A continuation byte: 10xxxxxx, never the first byte of a character.
+// A continuation byte: 10xxxxxx (kContinuationTag in the bits of
+// kContinuationMask), never the first byte of a character; its other six
+// bits (kContinuationBits) carry six bits of the code point.
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuationTag = 0x80;
+constexpr unsigned char kContinuationBits = 0x3F;
+
 inline bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
+    return (b & kContinuationMask) == kContinuationTag;
 }
 
 // The length (1 to 4) of the well-formed sequence at p, 0 when the byte at p
@@ -103,7 +109,8 @@ inline char32_t decode(const unsigned char* p, int length) {
 }
 
 // Writes the UTF-8 form of c (at most 4 bytes) at out; returns the end.
-inline char* encode(char32_t c, char* out) {
+// Constant too, so that a byte to look for can be named by its character.
+constexpr char* encode(char32_t c, char* out) {
     if (c < 0x80) {
         *out++ = char(c);
     } else if (c < 0x800) {

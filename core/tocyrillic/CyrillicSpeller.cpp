@@ -1,5 +1,7 @@
 #include "core/tocyrillic/CyrillicSpeller.h"
 
+#include "core/text/Ascii.h"
+#include "core/text/Fnv1a.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
@@ -21,19 +23,13 @@ constexpr int kEnglishOverWeight = 6;
 // take long.
 constexpr std::size_t kSearchBudget = 20000;
 
-bool isAsciiUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isAsciiLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 // A letter of a word: an ASCII letter or a character that a profile writes
 // ("š"; only those are in a word beside ASCII).
 bool isLetter(char c) {
-    return isAsciiUpper(c) || isAsciiLower(c) || static_cast<unsigned char>(c) >= 0x80;
+    return ascii::isLetter(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Capitals and no small letter, with a digit or a second capital: "ZHABA",
@@ -42,10 +38,10 @@ bool allCapitals(std::string_view word) {
     int capitals = 0;
     int digits = 0;
     for (const char c : word) {
-        if (isAsciiLower(c)) {
+        if (ascii::isSmall(c)) {
             return false;
         }
-        capitals += isAsciiUpper(c);
+        capitals += ascii::isCapital(c);
         digits += isAsciiDigit(c);
     }
     return capitals >= 1 && capitals + digits >= 2;
@@ -55,7 +51,7 @@ bool isVowel(char c) {
     return std::string_view("aeiouy").find(c) != std::string_view::npos;
 }
 bool isConsonant(char c) {
-    return isAsciiLower(c) && !isVowel(c);
+    return ascii::isSmall(c) && !isVowel(c);
 }
 
 // Windows-1251 а..я (0xE0..0xFF) as UTF-8: U+0430..U+044F, capitals
@@ -74,10 +70,7 @@ CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinRea
 }
 
 void CyrillicSpeller::spell(std::string_view word, std::string& out) {
-    std::uint32_t hash = 0x811C9DC5u;
-    for (const char c : word) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x01000193u;
-    }
+    const auto hash = fnv1a<std::uint32_t>(word);
     Remembered& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
     if (slot.word == word) {
         out += slot.spelling;
@@ -97,11 +90,7 @@ void CyrillicSpeller::spellUncached(std::string_view word, std::string& out) {
         return;
     }
     m_lower.assign(word);
-    for (char& c : m_lower) {
-        if (isAsciiUpper(c)) {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    ascii::lowerInPlace(m_lower);
     m_path.clear();
     m_found = false;
     m_budget = kSearchBudget;
@@ -232,7 +221,7 @@ void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& step
     for (const Step& step : steps) {
         const char first = word[step.at];
         const bool capital =
-            capitals || (static_cast<unsigned char>(first) < 0x80 ? isAsciiUpper(first)
+            capitals || (static_cast<unsigned char>(first) < 0x80 ? ascii::isCapital(first)
                                                                   : step.reading->capital);
         bool firstLetter = true;
         for (const char letter : step.reading->cyrillic) {

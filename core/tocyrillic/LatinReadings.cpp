@@ -1,6 +1,7 @@
 #include "core/tocyrillic/LatinReadings.h"
 
 #include "core/table/MappingTable.h"
+#include "core/text/Ascii.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Utf8.h"
 
@@ -81,16 +82,6 @@ constexpr BuiltInReading kBuiltIn[] = {
     {"ch", "ш", 20},
 };
 
-std::string asciiLower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
-
 // Windows-1251 capitals А..Я are 0xC0..0xDF, small letters 0xE0..0xFF.
 std::optional<std::string> lowerCp1251(std::string_view utf8) {
     std::optional<std::string> bytes = utf8ToCp1251(utf8);
@@ -135,7 +126,7 @@ LatinReadings::LatinReadings(const TMappingTable& table) : LatinReadings() {
         // has the case of the word around it.
         const bool capitalKey = mapping.Key != utf8Lower(mapping.Key);
         const bool ownCase = static_cast<unsigned char>(mapping.Value.front()) >= 0x80;
-        add(asciiLower(mapping.Value), *cyrillic, 1, capitalKey && ownCase);
+        add(ascii::toLower(mapping.Value), *cyrillic, 1, capitalKey && ownCase);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/tocyrillic/LatinToCyrillic.h"
 
+#include "core/text/Ascii.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
@@ -17,16 +18,12 @@ bool isAsciiAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) {
         return false;
     }
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (asciiLower(text[i]) != prefix[i]) {
+        if (ascii::toLower(text[i]) != prefix[i]) {
             return false;
         }
     }
@@ -57,8 +54,7 @@ bool isAddress(std::string_view chunk) {
     if (dot == std::string_view::npos || dot == 0 || !isAsciiAlnum(chunk[dot - 1])) {
         return false;
     }
-    std::string domain(chunk.substr(dot + 1));
-    std::transform(domain.begin(), domain.end(), domain.begin(), asciiLower);
+    const std::string domain = ascii::toLower(chunk.substr(dot + 1));
     return std::find(kDomains.begin(), kDomains.end(), domain) != kDomains.end();
 }
 

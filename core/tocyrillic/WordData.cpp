@@ -1,5 +1,7 @@
 #include "core/tocyrillic/WordData.h"
 
+#include "core/text/Fnv1a.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -25,14 +27,6 @@ void appendUint32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
-}
-
-std::uint32_t fnv1a(std::string_view bytes) {
-    std::uint32_t hash = 0x811C9DC5u;
-    for (const char c : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x01000193u;
-    }
-    return hash;
 }
 
 // One section's front-coded records, checked as they are read.
@@ -110,7 +104,7 @@ std::shared_ptr<const WordData> WordData::parse(std::string_view bytes, std::str
     }
     const std::uint32_t size = readUint32(bytes.data() + 8);
     const std::string_view payload = bytes.substr(kHeaderSize);
-    if (payload.size() != size || fnv1a(payload) != readUint32(bytes.data() + 12)) {
+    if (payload.size() != size || fnv1a<std::uint32_t>(payload) != readUint32(bytes.data() + 12)) {
         reason = "damaged word data file (wrong size or checksum)";
         return nullptr;
     }
@@ -191,7 +185,7 @@ std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
     appendSection(payload, 'E', std::move(latin));
     std::string out(kMagic);
     appendUint32(out, static_cast<std::uint32_t>(payload.size()));
-    appendUint32(out, fnv1a(payload));
+    appendUint32(out, fnv1a<std::uint32_t>(payload));
     return out + payload;
 }
 

@@ -70,7 +70,6 @@ public:
         const Node node = find(word);
         return node != kNone && weight(node) != kNotAWord;
     }
-    std::size_t nodeCount() const { return m_weights.size(); }
     std::size_t wordCount() const { return m_wordCount; }
 
 private:

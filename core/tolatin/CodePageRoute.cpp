@@ -24,8 +24,6 @@ std::optional<CodePageRoute> CodePageRoute::of(const Converter& converter,
         left.scan(codePage.toUtf8(*image));
         route.m_units[b] = kernels::unitOf(*image) | (left.letters().empty() ? 0 : kLeftLetter);
         route.m_longest = std::max(route.m_longest, image->size());
-        route.m_asciiUnchanged =
-            route.m_asciiUnchanged && (b >= 0x80 || *image == std::string(1, byte));
     }
     return route;
 }
@@ -39,11 +37,13 @@ CodePageRoute::Written CodePageRoute::convert(std::string_view bytes, char* w) c
         w = kernels::put(w, unit & ~kLeftLetter);
         seen |= unit;
     };
-    // Eight bytes a step: copied at once when all are ASCII, else each by its
-    // unit, without a branch per byte (Cyrillic text mixes both kinds).
+    // Eight bytes a step: copied at once when all are ASCII (the lower half
+    // of every code page, and every key is Cyrillic, so ASCII passes every
+    // table as it is), else each by its unit, without a branch per byte
+    // (Cyrillic text mixes both kinds).
     for (; end - p >= 8; p += 8) {
         const std::uint64_t word = kernels::load8(p);
-        if ((word & 0x8080808080808080u) == 0 && m_asciiUnchanged) {
+        if (kernels::allAscii(word)) {
             kernels::store8(w, word);
             w += 8;
             continue;

@@ -55,9 +55,6 @@ private:
     // letter that the table leaves.
     std::array<std::uint64_t, 256> m_units{};
     std::size_t m_longest = 1;
-    // ASCII bytes convert to themselves (no key is ASCII, but a value may
-    // still be such that this fails).
-    bool m_asciiUnchanged = true;
 };
 
 } // namespace velmora

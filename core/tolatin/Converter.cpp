@@ -75,7 +75,7 @@ KeyCharCounts countKeyChars(std::string_view text) {
     const unsigned char* p = utf8::bytesOf(text);
     const unsigned char* const end = p + text.size();
     while (p < end) {
-        if (end - p >= 8 && (kernels::load8(p) & 0x8080808080808080u) == 0) {
+        if (end - p >= 8 && kernels::allAscii(kernels::load8(p))) {
             counts.otherBytes += 8;
             p += 8;
         } else if (kernels::isKeyCharAt(p, end)) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ const std::array<std::string, kEntries>& entryNames() {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// One key's value, read as the profile code reads them all: by readStrings.
+std::optional<std::string> readOne(const IniDocument& document, std::string_view section,
+                                   std::string_view key) {
+    const std::string_view keys[] = {key};
+    return document.readStrings(section, keys)[0];
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -323,14 +331,14 @@ void checkReadsAnyName(const IniDocument& document, std::string_view input, Rand
         };
         const std::string section = pick(kSection);
         const std::string key = pick(entryNames()[random.below(kEntries)]);
-        const std::string value = document.readString(section, key, "\x01");
-        if (value == "\x01") {
+        const std::optional<std::string> value = readOne(document, section, key);
+        if (!value) {
             continue;
         }
-        FUZZ_CHECK(value.size() <= IniDocument::kMaxValueLength &&
-                       value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
+        FUZZ_CHECK(value->size() <= IniDocument::kMaxValueLength &&
+                       value->find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos,
                    "section " + fuzz::quoted(section) + ", key " + fuzz::quoted(key) + ": " +
-                       fuzz::quoted(value));
+                       fuzz::quoted(*value));
     }
 }
 
@@ -487,9 +495,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkReadsAnyName(original, input, random);
 
-    // Which keys the file holds. Profiles read all 66 in one pass; the
-    // single read must agree (a present key reads the same whatever the
-    // fallback, a missing one reads each fallback).
+    // Which keys the file holds. Profiles read all 66 in one pass; a read of
+    // one key, its name in any case, must agree.
     const std::vector<std::string_view> nameViews(entryNames().begin(), entryNames().end());
     const auto present = original.readStrings(kSection, nameViews);
     std::size_t keysInPlace = 0;
@@ -499,12 +506,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int round = 0; round < 6; ++round) {
         const std::size_t i = random.below(kEntries);
         const std::string name = randomCase(entryNames()[i], random);
-        const std::string first = original.readString(kSection, name, "\x01");
-        const std::string second = original.readString(kSection, name, "\x02");
-        const bool found = first != "\x01" || second != "\x02";
-        FUZZ_CHECK(found == present[i].has_value() && (!found || first == *present[i]),
-                   name + ": readString " + fuzz::quoted(first) + ", readStrings " +
-                       (present[i] ? fuzz::quoted(*present[i]) : "none"));
+        const std::optional<std::string> single = readOne(original, kSection, name);
+        FUZZ_CHECK(single == present[i],
+                   name + ": read alone " + (single ? fuzz::quoted(*single) : "none") +
+                       ", read with all " + (present[i] ? fuzz::quoted(*present[i]) : "none"));
     }
 
     bool longUsed = false;
@@ -543,11 +548,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int round = 0; round < 6; ++round) {
         const std::size_t i = random.below(kEntries);
-        const std::string read =
-            written.readString(randomCase(kSection, random), readNames[i], "\x01");
-        FUZZ_CHECK(read == asRead(values[i]), entryNames()[i] + " written as " +
-                                                  fuzz::quoted(values[i]) + "\n" +
-                                                  difference(asRead(values[i]), read));
+        const std::optional<std::string> read =
+            readOne(written, randomCase(kSection, random), readNames[i]);
+        FUZZ_CHECK(read == asRead(values[i]),
+                   entryNames()[i] + " written as " + fuzz::quoted(values[i]) + "\n" +
+                       difference(asRead(values[i]), read.value_or("(none)")));
     }
 
     FUZZ_CHECK(written.bytes().starts_with(kUtf8Bom) == input.starts_with(kUtf8Bom),
@@ -561,10 +566,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (random.chance(25)) {
         IniDocument single(input);
         for (std::size_t i = 0; i < kEntries; ++i) {
-            single.writeString(section, names[i], values[i]);
+            single.writeStrings(section, std::span(&entries[i], 1));
         }
         FUZZ_CHECK(single.bytes() == written.bytes(),
-                   "writeString one by one against writeStrings\n" +
+                   "one write per key against one write of all\n" +
                        difference(written.bytes(), single.bytes()));
     }
 

@@ -3,6 +3,8 @@
 #include "core/table/MappingTable.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,19 +72,21 @@ TEST(IniDocument, WritesByTheRules) {
     for (const WriteCase& c : kWriteCases) {
         SCOPED_TRACE(c.name);
         IniDocument document(c.before);
-        document.writeString("Mappings", "Edit1Caps", "A");
+        const IniDocument::Entry entries[] = {{"Edit1Caps", "A"}};
+        document.writeStrings("Mappings", entries);
         EXPECT_EQ(document.bytes(), c.after);
     }
 }
 
 TEST(IniDocument, WritesValuesVerbatim) {
     IniDocument document;
-    document.writeString("Mappings", "Edit1Caps", "  'quoted' = \"x\" ;  ");
+    const IniDocument::Entry entries[] = {{"Edit1Caps", "  'quoted' = \"x\" ;  "}};
+    document.writeStrings("Mappings", entries);
     EXPECT_EQ(document.bytes(), "[Mappings]\r\nEdit1Caps=  'quoted' = \"x\" ;  \r\n");
 }
 
-// writeStrings does in one pass what one writeString per key does; the
-// literal sequence of writes is the reference.
+// writeStrings does in one pass what one write per key does; the literal
+// sequence of writes is the reference.
 TEST(IniDocument, WriteStringsMatchesOneWritePerKey) {
     const velmora::TMappingTable table;
     std::vector<IniDocument::Entry> entries;
@@ -102,7 +106,7 @@ TEST(IniDocument, WriteStringsMatchesOneWritePerKey) {
         SCOPED_TRACE(before);
         IniDocument oneByOne(before);
         for (const auto& entry : entries) {
-            oneByOne.writeString("Mappings", entry.key, entry.value);
+            oneByOne.writeStrings("Mappings", std::span(&entry, 1));
         }
         IniDocument batch(before);
         batch.writeStrings("Mappings", entries);
@@ -117,10 +121,9 @@ TEST(IniDocument, ReadsManyKeysAsOneReadEach) {
     ASSERT_EQ(values.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(keys[i]);
-        const std::string single = document.readString("M", keys[i], "<missing>");
-        EXPECT_EQ(values[i].value_or("<missing>"), single);
+        EXPECT_EQ(values[i], document.readStrings("M", std::span(&keys[i], 1))[0]);
     }
     EXPECT_EQ(values[1], "2");
     EXPECT_EQ(values[2], std::nullopt);
-    EXPECT_EQ(document.readString("nope", "a", "fallback"), "fallback");
+    EXPECT_EQ(document.readStrings("nope", std::span(keys, 1))[0], std::nullopt);
 }

@@ -62,7 +62,8 @@ TEST(IniDocument, QuotesAValueOnlyWhereReadingWouldChangeIt) {
         const std::string written = IniDocument::valueToWrite(c.value);
         EXPECT_EQ(written, c.written);
         const IniDocument document("[s]\r\nk=" + written + "\r\n");
-        EXPECT_EQ(document.readString("s", "k", "<missing>"), c.value);
+        const std::string_view keys[] = {"k"};
+        EXPECT_EQ(document.readStrings("s", keys)[0], c.value);
     }
 }
 

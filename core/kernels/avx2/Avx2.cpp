@@ -2,8 +2,8 @@
 // are compiled for AVX2 (the target attribute); the dispatcher picks the
 // kernel only on a processor that has it. The substitution is the SSE2
 // kernel's: it writes each byte's image by one store, which bounds the
-// speed whatever the step, and its sixteen bytes a step measured faster
-// than thirty-two.
+// speed whatever the step (docs/performance.md has the measurements that
+// chose the SSE2 kernel's step over one of thirty-two bytes).
 #include "core/kernels/Kernels.h"
 
 #ifdef VELMORA_KERNELS_X86
@@ -46,22 +46,33 @@ VELMORA_AVX2 inline std::uint64_t mask(__m256i v) {
     return std::uint64_t(unsigned(_mm256_movemask_epi8(v)));
 }
 
+VELMORA_AVX2 inline __m256i continuationBytes(__m256i v) {
+    return is(v, bytes(utf8::kContinuationMask), bytes(utf8::kContinuationTag));
+}
+
+// Where a letter of the key range is, from where the range's lead bytes are
+// in the step (leads) and the bytes one place on (y).
+VELMORA_AVX2 inline __m256i letter(const __m256i (&leads)[2], __m256i y, TwoBytes c) {
+    return _mm256_and_si256(leads[keyLeadIndex(c.lead)], equals(y, c.second));
+}
+
+VELMORA_AVX2 inline __m256i within(const __m256i (&leads)[2], __m256i y, TwoByteRange range) {
+    return _mm256_and_si256(leads[keyLeadIndex(range.lead)], inRange(y, range.low, range.high));
+}
+
 // As findRuledWordBytes does it, thirty places a step.
 VELMORA_AVX2 const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
     for (; end - p > kStep; p += kStep - 2) {
         const __m256i x = load(p);
         const __m256i y = load(p + 1);
-        const __m256i lead0 = equals(x, 0xD0);
-        const __m256i lead1 = equals(x, 0xD1);
+        const __m256i leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
         const LetterMasks m{
             mask(inRange(x, 'A', 'Z')),
-            mask(_mm256_or_si256(_mm256_and_si256(lead0, inRange(y, 0x80, 0xAF)),
-                                 _mm256_and_si256(lead1, inRange(y, 0xA0, 0xBF)))),
-            mask(_mm256_and_si256(lead0, _mm256_or_si256(equals(y, 0xB8), equals(y, 0x98)))),
-            mask(_mm256_or_si256(_mm256_and_si256(lead1, equals(y, 0x8F)),
-                                 _mm256_and_si256(lead0, equals(y, 0xAF)))),
-            mask(_mm256_and_si256(lead0, equals(y, 0x91))),
-            mask(_mm256_and_si256(lead1, equals(y, 0x8A))),
+            mask(_mm256_or_si256(within(leads, y, kCapitals), within(leads, y, kOldLetters))),
+            mask(_mm256_or_si256(letter(leads, y, kSmallI), letter(leads, y, kCapitalI))),
+            mask(_mm256_or_si256(letter(leads, y, kSmallYa), letter(leads, y, kCapitalYa))),
+            mask(letter(leads, y, kCapitalBe)),
+            mask(letter(leads, y, kSmallHardSign)),
         };
         if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
             return p + std::countr_zero(found);
@@ -82,10 +93,11 @@ VELMORA_AVX2 const unsigned char* validRunEnd(const unsigned char* p, const unsi
             continue;
         }
         const auto continuation =
-            std::uint64_t(unsigned(_mm256_movemask_epi8(is(x, bytes(0xC0), bytes(0x80)))));
-        const auto lead = std::uint64_t(unsigned(_mm256_movemask_epi8(inRange(x, 0xC2, 0xDF))));
-        const auto continuationNext = std::uint64_t(
-            unsigned(_mm256_movemask_epi8(is(load(p + 1), bytes(0xC0), bytes(0x80)))));
+            std::uint64_t(unsigned(_mm256_movemask_epi8(continuationBytes(x))));
+        const auto lead = std::uint64_t(
+            unsigned(_mm256_movemask_epi8(inRange(x, kTwoByteLeads.low, kTwoByteLeads.high))));
+        const auto continuationNext =
+            std::uint64_t(unsigned(_mm256_movemask_epi8(continuationBytes(load(p + 1)))));
         if (twoByteStep(high, continuation, lead, continuationNext, kStep, carry)) {
             p += kStep;
             continue;

@@ -33,6 +33,14 @@ VELMORA_AVX512 inline __m512i load(const void* p) {
     return _mm512_loadu_si512(p);
 }
 
+VELMORA_AVX512 inline std::uint64_t is(__m512i v, unsigned char bits, unsigned char value) {
+    return _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, bytes(bits)), bytes(value));
+}
+
+VELMORA_AVX512 inline std::uint64_t continuationBytes(__m512i v) {
+    return is(v, utf8::kContinuationMask, utf8::kContinuationTag);
+}
+
 // The two halves of a 128-entry byte table.
 struct Table128 {
     __m512i low;
@@ -102,17 +110,16 @@ VELMORA_AVX512 Progress substitute(const UnitTable& table, const unsigned char* 
             continue;
         }
         const __m512i next = whole ? load(p + 1) : _mm512_maskz_loadu_epi8(inText >> 1, p + 1);
-        std::uint64_t first =
-            _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, bytes(0xFE)), bytes(0xD0)) &
-            _mm512_cmpeq_epi8_mask(_mm512_and_si512(next, bytes(0xC0)), bytes(0x80));
+        std::uint64_t first = is(x, kKeyLeadMask, kKeyLeads.low) & continuationBytes(next);
         // A key character that starts in the last byte waits for the next step.
         const std::uint64_t lastStarts = first >> 63;
         const std::uint64_t taken = inText & ~(lastStarts << 63);
         first &= taken;
         const std::uint64_t second = first << 1;
+        // keyIndexAt. The bits shifted across byte lanes are masked off.
         const __m512i index =
-            _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(x, 6), bytes(0x40)),
-                            _mm512_and_si512(next, bytes(0x3F)));
+            _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
+                            _mm512_and_si512(next, bytes(utf8::kContinuationBits)));
         const __m512i length = lookup(lengths, index);
         if ((_mm512_cmpgt_epu8_mask(length, bytes(int(kPlaneImage))) & first) != 0) {
             const Progress done = substituteBytes(table, p, p + size, end, w);
@@ -154,21 +161,31 @@ VELMORA_AVX512 inline std::uint64_t equals(__m512i v, int b) {
     return _mm512_cmpeq_epi8_mask(v, bytes(b));
 }
 
+// Where a letter of the key range is, from where the range's lead bytes are
+// in the step (leads) and the bytes one place on (y).
+VELMORA_AVX512 inline std::uint64_t letter(const std::uint64_t (&leads)[2], __m512i y, TwoBytes c) {
+    return leads[keyLeadIndex(c.lead)] & equals(y, c.second);
+}
+
+VELMORA_AVX512 inline std::uint64_t within(const std::uint64_t (&leads)[2], __m512i y,
+                                           TwoByteRange range) {
+    return leads[keyLeadIndex(range.lead)] & inRange(y, range.low, range.high);
+}
+
 // As findRuledWordBytes does it, sixty-two places a step.
 VELMORA_AVX512 const unsigned char* findRuledWord(const unsigned char* p,
                                                   const unsigned char* end) {
     for (; end - p > kStep; p += kStep - 2) {
         const __m512i x = load(p);
         const __m512i y = load(p + 1);
-        const std::uint64_t lead0 = equals(x, 0xD0);
-        const std::uint64_t lead1 = equals(x, 0xD1);
+        const std::uint64_t leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
         const LetterMasks m{
             inRange(x, 'A', 'Z'),
-            (lead0 & inRange(y, 0x80, 0xAF)) | (lead1 & inRange(y, 0xA0, 0xBF)),
-            lead0 & (equals(y, 0xB8) | equals(y, 0x98)),
-            (lead1 & equals(y, 0x8F)) | (lead0 & equals(y, 0xAF)),
-            lead0 & equals(y, 0x91),
-            lead1 & equals(y, 0x8A),
+            within(leads, y, kCapitals) | within(leads, y, kOldLetters),
+            letter(leads, y, kSmallI) | letter(leads, y, kCapitalI),
+            letter(leads, y, kSmallYa) | letter(leads, y, kCapitalYa),
+            letter(leads, y, kCapitalBe),
+            letter(leads, y, kSmallHardSign),
         };
         if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
             return p + std::countr_zero(found);
@@ -188,11 +205,9 @@ VELMORA_AVX512 const unsigned char* validRunEnd(const unsigned char* p, const un
             p += kStep;
             continue;
         }
-        const std::uint64_t continuation =
-            _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, bytes(0xC0)), bytes(0x80));
-        const std::uint64_t lead = inRange(x, 0xC2, 0xDF);
-        const std::uint64_t continuationNext =
-            _mm512_cmpeq_epi8_mask(_mm512_and_si512(load(p + 1), bytes(0xC0)), bytes(0x80));
+        const std::uint64_t continuation = continuationBytes(x);
+        const std::uint64_t lead = inRange(x, kTwoByteLeads.low, kTwoByteLeads.high);
+        const std::uint64_t continuationNext = continuationBytes(load(p + 1));
         if (twoByteStep(high, continuation, lead, continuationNext, kStep, carry)) {
             p += kStep;
             continue;

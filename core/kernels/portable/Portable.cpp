@@ -2,6 +2,7 @@
 // other kernels use its loops for what their steps leave: a text's tail, and
 // a text too short for a step.
 #include "core/kernels/Kernels.h"
+#include "core/text/Ascii.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
@@ -32,15 +33,10 @@ unsigned char byteAt(const unsigned char* p, const unsigned char* end) {
     return p < end ? *p : 0;
 }
 
-bool isAsciiCapital(unsigned char b) {
-    return b >= 'A' && b <= 'Z';
-}
-
-// A Cyrillic capital of U+0400..U+042F or U+0460..U+047F (the odd ones of the
-// second range, small letters, are taken too: the search may stop early).
-bool isCyrillicCapital(unsigned char lead, unsigned char second) {
-    return (lead == 0xD0 && second >= 0x80 && second <= 0xAF) ||
-           (lead == 0xD1 && second >= 0xA0 && second <= 0xBF);
+// The bytes of a character of kCapitals or kOldLetters: a capital of the key
+// range, or one of the old letters' small ones.
+bool inCapitalRanges(unsigned char lead, unsigned char second) {
+    return kCapitals.holds(lead, second) || kOldLetters.holds(lead, second);
 }
 
 } // namespace
@@ -52,14 +48,13 @@ const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned c
         const unsigned char b2 = byteAt(p + 2, end);
         const unsigned char b3 = byteAt(p + 3, end);
         const bool capitalAfterAscii =
-            isAsciiCapital(b0) && (isAsciiCapital(b1) || isCyrillicCapital(b1, b2));
+            ascii::isCapital(b0) && (ascii::isCapital(b1) || inCapitalRanges(b1, b2));
         const bool capitalAfterCyrillic =
-            isCyrillicCapital(b0, b1) && (isAsciiCapital(b2) || isCyrillicCapital(b2, b3));
-        // "и" or "И", then "я" or "Я"; "Б", then "ъ".
-        const bool ia = b0 == 0xD0 && (b1 == 0xB8 || b1 == 0x98) &&
-                        ((b2 == 0xD1 && b3 == 0x8F) || (b2 == 0xD0 && b3 == 0xAF));
-        const bool state = b0 == 0xD0 && b1 == 0x91 && b2 == 0xD1 && b3 == 0x8A;
-        if (capitalAfterAscii || capitalAfterCyrillic || ia || state) {
+            inCapitalRanges(b0, b1) && (ascii::isCapital(b2) || inCapitalRanges(b2, b3));
+        const bool ia = (kSmallI.is(b0, b1) || kCapitalI.is(b0, b1)) &&
+                        (kSmallYa.is(b2, b3) || kCapitalYa.is(b2, b3));
+        const bool bulgaria = kCapitalBe.is(b0, b1) && kSmallHardSign.is(b2, b3);
+        if (capitalAfterAscii || capitalAfterCyrillic || ia || bulgaria) {
             return p;
         }
     }
@@ -69,7 +64,7 @@ const unsigned char* findRuledWordBytes(const unsigned char* p, const unsigned c
 const unsigned char* validRunEndBytes(const unsigned char* p, const unsigned char* stop,
                                       const unsigned char* end) {
     while (p < stop) {
-        if (end - p >= 8 && (load8(p) & 0x8080808080808080u) == 0) {
+        if (end - p >= 8 && allAscii(load8(p))) {
             p += 8; // eight ASCII bytes at once: most text is mostly ASCII
         } else if (*p < 0x80) {
             ++p;

@@ -23,6 +23,10 @@ __m128i is(__m128i v, __m128i bits, __m128i value) {
     return _mm_cmpeq_epi8(_mm_and_si128(v, bits), value);
 }
 
+__m128i continuationBytes(__m128i v) {
+    return is(v, bytes(utf8::kContinuationMask), bytes(utf8::kContinuationTag));
+}
+
 // Sixteen bytes at p (p[16] readable) without a branch per character: each
 // byte is classified at once as the first byte of a key character, its second
 // byte (which writes nothing), or a byte of its own, and turned into an index
@@ -36,18 +40,17 @@ char* step(const UnitTable& table, const unsigned char*& p, char* w) {
         return w + kStep;
     }
     const __m128i next = load(p + 1);
-    const __m128i continuation = bytes(0x80);
     const __m128i first =
-        _mm_and_si128(is(x, bytes(0xFE), bytes(0xD0)), is(next, bytes(0xC0), continuation));
+        _mm_and_si128(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)), continuationBytes(next));
     const __m128i second = _mm_slli_si128(first, 1);
-    // The bits shifted across byte lanes are masked off.
-    const __m128i pair = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(0x40)),
-                                      _mm_and_si128(next, bytes(0x3F)));
+    // keyIndexAt. The bits shifted across byte lanes are masked off.
+    const __m128i pair = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
+                                      _mm_and_si128(next, bytes(utf8::kContinuationBits)));
     // kUnitKeyChar + index, kUnitSecondByte and a byte's own value, as the
     // low and high byte of a 16-bit index.
     static_assert(kUnitKeyChar == 0x100 && kUnitSecondByte == 0x180);
-    const __m128i own =
-        _mm_or_si128(_mm_andnot_si128(second, x), _mm_and_si128(second, continuation));
+    const __m128i own = _mm_or_si128(_mm_andnot_si128(second, x),
+                                     _mm_and_si128(second, bytes(kUnitSecondByte & 0xFF)));
     const __m128i low = _mm_or_si128(_mm_and_si128(first, pair), _mm_andnot_si128(first, own));
     const __m128i high = _mm_and_si128(_mm_or_si128(first, second), bytes(1));
     alignas(16) std::uint16_t index[kStep];
@@ -83,23 +86,30 @@ __m128i equals(__m128i v, int b) {
     return _mm_cmpeq_epi8(v, bytes(b));
 }
 
+// Where a letter of the key range is, from where the range's lead bytes are
+// in the step (leads) and the bytes one place on (y).
+__m128i letter(const __m128i (&leads)[2], __m128i y, TwoBytes c) {
+    return _mm_and_si128(leads[keyLeadIndex(c.lead)], equals(y, c.second));
+}
+
+__m128i within(const __m128i (&leads)[2], __m128i y, TwoByteRange range) {
+    return _mm_and_si128(leads[keyLeadIndex(range.lead)], inRange(y, range.low, range.high));
+}
+
 // As findRuledWordBytes does it, fourteen places a step.
 const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
     for (; end - p > kStep; p += kStep - 2) {
         const __m128i x = load(p);
         const __m128i y = load(p + 1);
-        const __m128i lead0 = equals(x, 0xD0);
-        const __m128i lead1 = equals(x, 0xD1);
+        const __m128i leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
         const auto mask = [](__m128i v) { return std::uint64_t(unsigned(_mm_movemask_epi8(v))); };
         const LetterMasks m{
             mask(inRange(x, 'A', 'Z')),
-            mask(_mm_or_si128(_mm_and_si128(lead0, inRange(y, 0x80, 0xAF)),
-                              _mm_and_si128(lead1, inRange(y, 0xA0, 0xBF)))),
-            mask(_mm_and_si128(lead0, _mm_or_si128(equals(y, 0xB8), equals(y, 0x98)))),
-            mask(_mm_or_si128(_mm_and_si128(lead1, equals(y, 0x8F)),
-                              _mm_and_si128(lead0, equals(y, 0xAF)))),
-            mask(_mm_and_si128(lead0, equals(y, 0x91))),
-            mask(_mm_and_si128(lead1, equals(y, 0x8A))),
+            mask(_mm_or_si128(within(leads, y, kCapitals), within(leads, y, kOldLetters))),
+            mask(_mm_or_si128(letter(leads, y, kSmallI), letter(leads, y, kCapitalI))),
+            mask(_mm_or_si128(letter(leads, y, kSmallYa), letter(leads, y, kCapitalYa))),
+            mask(letter(leads, y, kCapitalBe)),
+            mask(letter(leads, y, kSmallHardSign)),
         };
         if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
             return p + std::countr_zero(found);
@@ -119,11 +129,11 @@ const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* en
             p += kStep;
             continue;
         }
-        const auto continuation =
-            std::uint64_t(unsigned(_mm_movemask_epi8(is(x, bytes(0xC0), bytes(0x80)))));
-        const auto lead = std::uint64_t(unsigned(_mm_movemask_epi8(inRange(x, 0xC2, 0xDF))));
+        const auto continuation = std::uint64_t(unsigned(_mm_movemask_epi8(continuationBytes(x))));
+        const auto lead = std::uint64_t(
+            unsigned(_mm_movemask_epi8(inRange(x, kTwoByteLeads.low, kTwoByteLeads.high))));
         const auto continuationNext =
-            std::uint64_t(unsigned(_mm_movemask_epi8(is(load(p + 1), bytes(0xC0), bytes(0x80)))));
+            std::uint64_t(unsigned(_mm_movemask_epi8(continuationBytes(load(p + 1)))));
         if (twoByteStep(high, continuation, lead, continuationNext, kStep, carry)) {
             p += kStep;
             continue;
