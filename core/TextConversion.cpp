@@ -1,6 +1,6 @@
 #include "core/TextConversion.h"
 
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 namespace velmora {
 
@@ -35,7 +35,7 @@ std::string convertText(std::string_view input, const TMappingTable& table, bool
                         Rules rules, OtherLetters otherLetters) {
     // The line model ends every line, the last one too, in a line break; no
     // key holds a line break, so the lines convert as one text.
-    const Converter converter(table, rules, otherLetters);
+    const CyrillicToLatin converter(table, rules, otherLetters);
     const std::string ending = signatureEnding(endsInOpenLine(input), signatureOption);
     std::string output;
     output.reserve(converter.outputSizeHint(input.size()) + ending.size());
