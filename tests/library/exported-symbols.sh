@@ -24,7 +24,7 @@ if [[ -n $unexpected ]]; then
     echo "$unexpected" >&2
     exit 1
 fi
-for expected in 'velmora::Converter::convert' 'typeinfo for velmora::Error'; do
+for expected in velmora_convert 'velmora::Converter::convert' 'typeinfo for velmora::Error'; do
     grep -qF "$expected" <<<"$demangled" || { echo "FAIL: $expected is not exported" >&2; exit 1; }
 done
 echo "OK: $(wc -l <<<"$demangled") symbols, all of the API"
