@@ -22,8 +22,18 @@ inline pybind11::str strOf(std::string_view utf8) {
     return pybind11::reinterpret_steal<pybind11::str>(str);
 }
 
-// convert(std::string_view utf8) -> std::string runs without the GIL.
-template <class Convert> pybind11::str convertOne(const pybind11::str& text, Convert&& convert) {
+// text, which must be a str (TypeError naming the argument otherwise).
+inline pybind11::handle checkStr(PyObject* text, const char* function, const char* argument) {
+    if (!PyUnicode_Check(text)) {
+        throw pybind11::type_error(std::string(function) + "() argument '" + argument +
+                                   "' must be str, not " + Py_TYPE(text)->tp_name);
+    }
+    return text;
+}
+
+// convert(std::string_view utf8) -> std::string runs without the GIL; text
+// is a str.
+template <class Convert> pybind11::str convertOne(const pybind11::handle& text, Convert&& convert) {
     const StrView view = viewOf(text.ptr());
     std::string result;
     {

@@ -2,6 +2,7 @@
 // letters.
 #include "Bindings.h"
 #include "Conversion.h"
+#include "FastCall.h"
 
 #include <array>
 #include <cstddef>
@@ -74,9 +75,64 @@ const BoundConverter& builtInConverter(bool official, bool allCyrillic) {
     return converters[(official ? 2 : 0) + (allCyrillic ? 1 : 0)];
 }
 
-py::str convertWith(const velmora::Converter& converter, const py::str& text) {
+py::str convertWith(const velmora::Converter& converter, const py::handle& text) {
     return convertOne(text, [&](std::string_view utf8) { return converter.convert(utf8); });
 }
+
+// Converter.convert and to_latin are what a program calls for each name, so
+// CPython calls them directly (FastCall.h).
+
+PyObject* convertMethod(PyObject* self, PyObject* text) {
+    return callGuarded([&] {
+        return convertWith(cppObject<BoundConverter>(self).converter(),
+                           checkStr(text, "convert", "text"));
+    });
+}
+
+PyMethodDef convertDef = {"convert", convertMethod, METH_O, R"(convert($self, text, /)
+--
+
+The conversion of a text (any length, line ends included).
+
+Characters that no entry converts stay as they are.)"};
+
+PyObject* toLatin(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return callGuarded([&] {
+        static constexpr const char* names[] = {"text", "official", "all_cyrillic", "profile"};
+        PyObject* values[std::size(names)];
+        parseArguments("to_latin", args, nargs, kwnames, names, 1, values);
+        const auto isTrue = [](PyObject* value) {
+            const int truth = value == nullptr ? 0 : PyObject_IsTrue(value);
+            if (truth < 0) {
+                throw py::error_already_set();
+            }
+            return truth != 0;
+        };
+        const py::handle text = checkStr(values[0], "to_latin", "text");
+        const bool official = isTrue(values[1]);
+        const bool allCyrillic = isTrue(values[2]);
+        if (values[3] == nullptr || values[3] == Py_None) {
+            return convertWith(builtInConverter(official, allCyrillic).converter(), text);
+        }
+        const BoundConverter converter(tableFrom(values[3]), optionsOf(official, allCyrillic));
+        return convertWith(converter.converter(), text);
+    });
+}
+
+PyMethodDef toLatinDef = {"to_latin",
+                          reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(toLatin)),
+                          METH_FASTCALL | METH_KEYWORDS,
+                          R"(to_latin(text, *, official=False, all_cyrillic=False, profile=None)
+--
+
+A text in Latin letters: the same as
+velmora.Converter(profile, official=..., all_cyrillic=...).convert(text).
+
+    velmora.to_latin("Жаба")                           # "Zhaba"
+    velmora.to_latin("София, БЪЛГАРИЯ", official=True) # "Sofia, BULGARIA"
+
+With a profile, the table is made for this call alone (and a profile file
+read again): a Converter made once converts many texts faster.)"};
 
 py::tuple stateOf(const BoundConverter& self) {
     return py::make_tuple(py::cast(self.table()), self.options().official,
@@ -135,14 +191,6 @@ OSError) when a profile file cannot be read.)")
              py::arg("profile") = py::none(), py::kw_only(), py::arg("official") = false,
              py::arg("all_cyrillic") = false)
         .def(
-            "convert",
-            [](const BoundConverter& self, const py::str& text) {
-                return convertWith(self.converter(), text);
-            },
-            py::arg("text"), R"(The conversion of a text (any length, line ends included).
-
-Characters that no entry converts stay as they are.)")
-        .def(
             "convert_many",
             [](const BoundConverter& self, const py::handle& texts) {
                 return convertMany(
@@ -187,24 +235,9 @@ short texts (names, addresses) costs far less than a call for each.)")
                                   optionsOf(state[1].cast<bool>(), state[2].cast<bool>()));
         }));
 
-    module.def(
-        "to_latin",
-        [](const py::str& text, bool official, bool allCyrillic, const py::handle& profile) {
-            if (profile.is_none()) {
-                return convertWith(builtInConverter(official, allCyrillic).converter(), text);
-            }
-            const BoundConverter converter(tableFrom(profile), optionsOf(official, allCyrillic));
-            return convertWith(converter.converter(), text);
-        },
-        py::arg("text"), py::kw_only(), py::arg("official") = false,
-        py::arg("all_cyrillic") = false, py::arg("profile") = py::none(),
-        R"(A text in Latin letters: velmora.Converter(profile, official=..., all_cyrillic=...).convert(text).
-
-    velmora.to_latin("Жаба")                           # "Zhaba"
-    velmora.to_latin("София, БЪЛГАРИЯ", official=True) # "Sofia, BULGARIA"
-
-With a profile, the table is made for this call alone (and a profile file
-read again): a Converter made once converts many texts faster.)");
+    addMethod(module.attr("Converter"), convertDef);
+    module.add_object("to_latin", py::reinterpret_steal<py::object>(PyCFunction_NewEx(
+                                      &toLatinDef, nullptr, py::str("velmora").ptr())));
 }
 
 } // namespace velmora::python

@@ -47,6 +47,31 @@ def test_conversions(text, options, expected):
     assert velmora.Converter(**options).convert(text) == expected
 
 
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        (lambda: velmora.to_latin(), "missing required argument 'text'"),
+        (lambda: velmora.to_latin("а", True), "takes 1 positional argument but 2 were given"),
+        (lambda: velmora.to_latin("а", offical=True), "unexpected keyword argument 'offical'"),
+        (lambda: velmora.to_latin("а", text="б"), "multiple values for argument 'text'"),
+        (lambda: velmora.to_latin(b"abc"), "argument 'text' must be str, not bytes"),
+        (lambda: velmora.to_latin("а", profile=3), "profile must be a velmora.Profile"),
+        (lambda: velmora.Converter().convert(None), "argument 'text' must be str, not NoneType"),
+        (lambda: velmora.Converter().convert(), "takes exactly one argument"),
+        (lambda: velmora.Converter.convert(velmora.Profile(), "а"), "doesn't apply"),
+    ],
+    ids=["no text", "two positional", "unknown keyword", "text twice", "bytes", "profile int",
+         "None", "convert without text", "convert of a profile"],
+)
+def test_wrong_calls_are_type_errors(call, message):
+    with pytest.raises(TypeError, match=message):
+        call()
+
+
+def test_keywords_in_any_order():
+    assert velmora.to_latin(profile=None, all_cyrillic=1, text="Ёлка", official=[1]) == "Ëlka"
+
+
 def test_long_text_converts_as_its_lines():
     lines = ["Жаба %d, София, БЪЛГАРИЯ" % i for i in range(20000)]
     converter = velmora.Converter(official=True)
