@@ -20,9 +20,19 @@ into Latin letters with the default table:
 
 Each is timed as the best of --repeat runs (5); the figure is microseconds a
 name, results included, and the ratio is to convert_many.
+
+The run is made twice: with Python's own allocator, as programs run, and
+again with PYTHONMALLOC=malloc. Python's allocator gives each run's strs
+fresh memory from the system (it returns what the previous run freed), and
+where the first touch of a page is dear, as in a virtual machine, that
+memory costs every method more than its conversion does; the C allocator
+keeps the freed memory for the next run, which shows what the methods
+themselves cost.
 """
 import argparse
+import os
 import random
+import subprocess
 import sys
 import time
 
@@ -53,6 +63,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("count", type=int, nargs="?", default=200_000)
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--one-allocator", action="store_true",
+                        help="only the run with the allocator this process has")
     args = parser.parse_args()
 
     data = names(args.count)
@@ -76,9 +88,9 @@ def main():
         print("(PyICU is not installed: apt-get install python3-icu)")
     runs.append(("empty call", lambda: [len(profile) for n in data]))
 
-    print("%d names, %.1f letters on average; velmora %s, Python %s" %
+    print("%d names, %.1f letters on average; velmora %s, Python %s, PYTHONMALLOC=%s" %
           (len(data), sum(map(len, data)) / len(data), velmora.__version__,
-           sys.version.split()[0]))
+           sys.version.split()[0], os.environ.get("PYTHONMALLOC", "(Python's own)")))
     print("%-15s %10s %10s   %s" % ("", "µs a name", "ratio", "same result"))
     first = None
     for label, run in runs:
@@ -88,6 +100,12 @@ def main():
         same = "" if label == "empty call" else ("yes" if result == expected else "no (%d differ)" %
                                                  sum(a != b for a, b in zip(result, expected)))
         print("%-15s %10.3f %9.2fx   %s" % (label, per_name, per_name / first, same))
+    sys.stdout.flush()
+    if not args.one_allocator:
+        print()
+        subprocess.run([sys.executable, __file__, str(args.count), "--repeat", str(args.repeat),
+                        "--one-allocator"], env=dict(os.environ, PYTHONMALLOC="malloc"),
+                       check=True)
 
 
 if __name__ == "__main__":
