@@ -73,8 +73,9 @@ configure_and_build() {
 # lays it out (Debian's clang-format); names the files.
 check_format() {
     local files=()
-    mapfile -t files < <(cd "$VELMORA_ROOT" && git ls-files '*.cpp' '*.h' 2>/dev/null ||
-        find core profile platform ui app cli tests bench -name '*.cpp' -o -name '*.h')
+    mapfile -t files < <(cd "$VELMORA_ROOT" && git ls-files '*.cpp' '*.h' '*.hpp' '*.c' 2>/dev/null ||
+        find core profile library include platform ui app cli tests bench \
+            -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.c')
     local unformatted=()
     local file
     for file in "${files[@]}"; do
