@@ -30,13 +30,17 @@ def test_to_cyrillic_finds_the_word_data_beside_the_library(word_data):
 
 
 def test_a_profile_reads_what_its_values_write(word_data, tmp_path):
-    # The profile's "a" for ъ makes "badem" read as бъдем, more frequent.
+    # A profile's "a" for ъ makes "badem" read as бъдем, more frequent, even
+    # where its values are the defaults.
+    defaults = tmp_path / "defaults.ini"
+    velmora.Profile().save(defaults)
     assert velmora.ToCyrillic(word_data).convert("badem") == "бадем"
-    assert velmora.ToCyrillic(word_data, profile=velmora.Profile()).convert("badem") == "бъдем"
-    assert velmora.to_cyrillic("badem", profile=velmora.Profile()) == "бъдем"
-    path = tmp_path / "mine.ini"
-    path.write_bytes(b"[Mappings]\r\nEdit7Caps=Zz\r\nEdit7Small=zz\r\n")
-    assert (velmora.ToCyrillic(word_data, profile=path).convert("zzaba Zzaba zhaba")
+    for profile in (defaults, str(defaults), velmora.Profile.open(defaults)):
+        assert velmora.ToCyrillic(word_data, profile=profile).convert("badem") == "бъдем"
+        assert velmora.to_cyrillic("badem", profile=profile) == "бъдем"
+    mine = tmp_path / "mine.ini"
+    mine.write_bytes(b"[Mappings]\r\nEdit7Caps=Zz\r\nEdit7Small=zz\r\n")
+    assert (velmora.ToCyrillic(word_data, profile=mine).convert("zzaba Zzaba zhaba")
             == "жаба Жаба жаба")
 
 
@@ -64,10 +68,12 @@ def test_threads_share_one_converter(word_data):
 
 
 def test_pickles_with_its_word_data_and_profile(word_data):
-    to_cyrillic = velmora.ToCyrillic(word_data, profile=velmora.Profile())
+    profile = velmora.Profile()
+    profile["Edit7Small"] = "zz"
+    to_cyrillic = velmora.ToCyrillic(word_data, profile=profile)
     copy = pickle.loads(pickle.dumps(to_cyrillic))
     assert copy.word_data == word_data
-    assert copy.convert("badem") == "бъдем"
+    assert copy.convert("zzaba") == "жаба"
 
 
 def test_missing_word_data_is_an_oserror(tmp_path):
