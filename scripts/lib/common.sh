@@ -17,7 +17,9 @@ VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
     python3 wbulgarian wamerican fortunes-bg
     # The packaging tests: the Debian package, desktop entry, metadata, manual
     # page and the Windows resource script.
-    dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64)
+    dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64
+    # The Python module and its tests, for Debian's python3.
+    python3-dev pybind11-dev python3-pybind11 python3-pytest)
 
 ensure_packages() {
     local missing=()
