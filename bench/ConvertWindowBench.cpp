@@ -11,7 +11,7 @@
 // Runs on the offscreen platform; no display is needed.
 
 #include "core/TextConversion.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "platform/Application.h"
 #include "platform/Recorder.h"
 #include "platform/TextBox.h"

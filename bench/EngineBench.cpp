@@ -1,5 +1,5 @@
 // The conversion engine against its peers, on one sizeable Bulgarian text:
-//   Fast*         the compiled converter (core/tolatin/Converter.h); FastOfficial with the
+//   Fast*         the compiled converter (core/tolatin/CyrillicToLatin.h); FastOfficial with the
 //                 official rules on; Fast, FastCombinations and FastOfficial
 //                 once per kernel the processor runs (Fast/avx2, ...), the
 //                 plain name being the kernel the program chooses
@@ -15,7 +15,7 @@
 #include "bench/BulgarianText.h"
 #include "core/kernels/Kernels.h"
 #include "core/table/MappingTable.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "tests/core/ReferenceEngine.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@
 
 namespace {
 
-using velmora::Converter;
+using velmora::CyrillicToLatin;
 using velmora::TMappingTable;
 
 const velmora::bench::BulgarianText& corpus() {
@@ -45,7 +45,7 @@ void setRate(benchmark::State& state) {
 }
 
 // Into an output buffer that is reused, as memcpy gets a preallocated one.
-void convertRepeatedly(benchmark::State& state, const Converter& converter) {
+void convertRepeatedly(benchmark::State& state, const CyrillicToLatin& converter) {
     const std::string& text = corpus().text;
     std::string out;
     out.reserve(converter.outputSizeHint(text.size()));
@@ -58,13 +58,13 @@ void convertRepeatedly(benchmark::State& state, const Converter& converter) {
 }
 
 void Fast(benchmark::State& state) {
-    convertRepeatedly(state, Converter(TMappingTable()));
+    convertRepeatedly(state, CyrillicToLatin(TMappingTable()));
 }
 
 // A new output string every time, as the window's conversion makes one.
 void FastNewString(benchmark::State& state) {
     const std::string& text = corpus().text;
-    const Converter converter{TMappingTable()};
+    const CyrillicToLatin converter{TMappingTable()};
     for (auto _ : state) {
         std::string out = converter.convert(text);
         benchmark::DoNotOptimize(out.data());
@@ -83,12 +83,12 @@ void FastCombinations(benchmark::State& state) {
             }
         }
     }
-    convertRepeatedly(state, Converter(table));
+    convertRepeatedly(state, CyrillicToLatin(table));
 }
 
 // The official rules on: the built-in values, word by word.
 void FastOfficial(benchmark::State& state) {
-    convertRepeatedly(state, Converter(TMappingTable(), velmora::Rules::Official));
+    convertRepeatedly(state, CyrillicToLatin(TMappingTable(), velmora::Rules::Official));
 }
 
 void Reference(benchmark::State& state) {
@@ -202,7 +202,7 @@ TMappingTable worstAcceptedTable() {
     return table;
 }
 
-void convertSlice(benchmark::State& state, const Converter& converter) {
+void convertSlice(benchmark::State& state, const CyrillicToLatin& converter) {
     const std::string text = corpus().text.substr(0, corpus().text.rfind(' ', 16 * 1024));
     std::string out;
     out.reserve(converter.outputSizeHint(text.size()));
@@ -220,17 +220,17 @@ void convertSlice(benchmark::State& state, const Converter& converter) {
 }
 
 void Slice16KDefaultTable(benchmark::State& state) {
-    convertSlice(state, Converter(TMappingTable()));
+    convertSlice(state, CyrillicToLatin(TMappingTable()));
 }
 
 void Slice16KWorstAcceptedTable(benchmark::State& state) {
-    convertSlice(state, Converter(worstAcceptedTable()));
+    convertSlice(state, CyrillicToLatin(worstAcceptedTable()));
 }
 
 // What the window pays per conversion before converting.
 void BuildConverterOf(benchmark::State& state, const TMappingTable& table) {
     for (auto _ : state) {
-        const Converter converter(table);
+        const CyrillicToLatin converter(table);
         benchmark::DoNotOptimize(&converter);
     }
 }
@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
                 double(text.text.size()) / (1 << 20), lines(text.text).size(), text.source.c_str());
     const std::string sample = text.text.substr(0, text.text.rfind(' ', 160));
     std::printf("  starts: %s\n  fast:   %s\n", sample.c_str(),
-                Converter(TMappingTable()).convert(sample).c_str());
+                CyrillicToLatin(TMappingTable()).convert(sample).c_str());
     std::fflush(stdout);
 
     registerPerKernel();

@@ -17,7 +17,7 @@
 #include "bench/BulgarianText.h"
 #include "core/kernels/Kernels.h"
 #include "core/table/MappingTable.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -32,7 +32,7 @@
 
 namespace {
 
-using velmora::Converter;
+using velmora::CyrillicToLatin;
 using velmora::Rules;
 using velmora::TMappingTable;
 
@@ -46,7 +46,7 @@ std::uint64_t hashOf(std::string_view bytes) {
 }
 
 void measure(const std::string& name, const std::string& text, Rules rules, int runs) {
-    const Converter converter(TMappingTable(), rules);
+    const CyrillicToLatin converter(TMappingTable(), rules);
     std::string out;
     out.reserve(converter.outputSizeHint(text.size()));
     double best = 0;

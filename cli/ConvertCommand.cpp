@@ -14,7 +14,7 @@
 #include "core/text/Utf8.h"
 #include "core/tocyrillic/LatinToCyrillic.h"
 #include "core/tocyrillic/WordData.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "generated/Version.h"
 #include "profile/LocalFileSystem.h"
 #include "profile/Profile.h"
@@ -221,7 +221,7 @@ int ConvertCommand::runConverted(const CommandLine& commandLine) {
     // whole, not after the output has run out of memory.
     try {
         checkGrowth(table);
-    } catch (const TableGrowthError& error) {
+    } catch (const GrowthLimitError& error) {
         report(commandLine.profile ? shownName(*commandLine.profile) : std::string("table"),
                error.what());
         return 1;
@@ -378,7 +378,7 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
         convertText(input, table, true, rulesOf(commandLine), otherLettersOf(commandLine));
     m_leftLetters.scan(output);
     std::string ready;
-    appendReadyText(ready, input, output);
+    appendReadyBlock(ready, input, output);
     // Like an input that cannot be read, a character that cannot be written
     // leaves no partial ready text.
     writeText(crLf ? withCrLf(ready) : ready, true);

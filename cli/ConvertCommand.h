@@ -7,7 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/FileDescriptors.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "core/tolatin/LeftLetters.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include "core/ConversionStream.h"
 #include "core/TextConversion.h"
 #include "core/tolatin/CodePageRoute.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <cstddef>
 #include <string>
@@ -45,7 +45,7 @@ public:
     // Whether the last line of the text so far is open (see endsInOpenLine).
     bool lastLineOpen() const { return m_lastLineOpen; }
     // The converter it feeds.
-    const Converter& converter() const { return m_converter; }
+    const CyrillicToLatin& converter() const { return m_converter; }
     // The most bytes one character of the text can become.
     std::size_t characterGrowth() const { return m_converter.characterGrowth(); }
     // The most bytes held back, and those held back now (for tests and
@@ -56,7 +56,7 @@ public:
 private:
     void noteLineBreak(std::string_view bytes);
 
-    Converter m_converter;
+    CyrillicToLatin m_converter;
     ConversionStream m_stream;
     bool m_lineBreakSeen = false;
     bool m_crLf = false;

@@ -6,7 +6,7 @@
 // names the size and points to velmora-convert, which streams.
 #pragma once
 
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <cstddef>
 #include <functional>
@@ -42,7 +42,7 @@ public:
     static constexpr std::size_t kOtherUnitBytes = 8;
 
     // The converter must outlive this object.
-    explicit BoxConversion(const Converter& converter) : m_converter(converter) {}
+    explicit BoxConversion(const CyrillicToLatin& converter) : m_converter(converter) {}
 
     std::size_t pieceSize() const;
 
@@ -60,7 +60,7 @@ public:
 private:
     bool fitsUnread(const Shape& shape) const;
 
-    const Converter& m_converter;
+    const CyrillicToLatin& m_converter;
 };
 
 // A size in megabytes (2^20 bytes, as Windows counts them), rounded up to a

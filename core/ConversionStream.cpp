@@ -6,10 +6,10 @@
 
 namespace velmora {
 
-ConversionStream::ConversionStream(const Converter& converter)
+ConversionStream::ConversionStream(const CyrillicToLatin& converter)
     : m_converter(converter), m_holdLimit(holdLimitOf(converter)) {}
 
-std::size_t ConversionStream::holdLimitOf(const Converter& converter) {
+std::size_t ConversionStream::holdLimitOf(const CyrillicToLatin& converter) {
     return std::min(kMaxHeld, converter.inputBytesFor(kHeldOutput));
 }
 

@@ -1,5 +1,5 @@
 // A text that arrives in pieces (from a file, a pipe or a text box), cut
-// where its parts convert as the whole would (Converter::safePrefix), so
+// where its parts convert as the whole would (CyrillicToLatin::safePrefix), so
 // that velmora-convert and the main window convert a text of any size in
 // little memory: only the bytes after the last such cut wait for more.
 //
@@ -10,7 +10,7 @@
 // with it, and the caller says so.
 #pragma once
 
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <cstddef>
 #include <functional>
@@ -30,12 +30,12 @@ public:
     static constexpr std::size_t kHeldOutput = 4 * 1024 * 1024;
 
     // The converter must outlive the stream.
-    explicit ConversionStream(const Converter& converter);
+    explicit ConversionStream(const CyrillicToLatin& converter);
 
     // The most bytes that wait for a cut with this converter: kMaxHeld, or
     // fewer for a table whose letters grow long (at least 512 bytes: no
     // letter grows past kMaxCharacterGrowth).
-    static std::size_t holdLimitOf(const Converter& converter);
+    static std::size_t holdLimitOf(const CyrillicToLatin& converter);
 
     // Takes the next bytes of the text and hands over what converts now.
     // False when the bytes that wait have no cut and are more than
@@ -53,7 +53,7 @@ public:
     std::size_t pendingSize() const { return m_pending.size(); }
 
 private:
-    const Converter& m_converter;
+    const CyrillicToLatin& m_converter;
     std::size_t m_holdLimit;
     std::string m_pending;
     // A text without a cut is not searched again before it has doubled (or

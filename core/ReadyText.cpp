@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-void appendReadyText(std::string& accumulated, std::string_view inputText,
-                     std::string_view outputText) {
+void appendReadyBlock(std::string& accumulated, std::string_view inputText,
+                      std::string_view outputText) {
     const std::string_view items[] = {
         "Ako ne chetete kirilica po-dolu e teksta na latinica",
         "",

@@ -1,6 +1,6 @@
 #include "core/TextConversion.h"
 
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 namespace velmora {
 
@@ -33,9 +33,13 @@ std::string signatureEnding(bool lastLineOpen, bool signatureOption, std::string
 
 std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption,
                         Rules rules, OtherLetters otherLetters) {
+    return convertText(input, CyrillicToLatin(table, rules, otherLetters), signatureOption);
+}
+
+std::string convertText(std::string_view input, const CyrillicToLatin& converter,
+                        bool signatureOption) {
     // The line model ends every line, the last one too, in a line break; no
     // key holds a line break, so the lines convert as one text.
-    const Converter converter(table, rules, otherLetters);
     const std::string ending = signatureEnding(endsInOpenLine(input), signatureOption);
     std::string output;
     output.reserve(converter.outputSizeHint(input.size()) + ending.size());

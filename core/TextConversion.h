@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/table/MappingTable.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <string>
 #include <string_view>
@@ -32,5 +32,8 @@ std::string signatureEnding(bool lastLineOpen, bool signatureOption,
 // tests/core/LineModel.h), in one pass over the text.
 std::string convertText(std::string_view input, const TMappingTable& table, bool signatureOption,
                         Rules rules = Rules::Table, OtherLetters otherLetters = OtherLetters::Kept);
+// The same by a converter made before.
+std::string convertText(std::string_view input, const CyrillicToLatin& converter,
+                        bool signatureOption);
 
 } // namespace velmora

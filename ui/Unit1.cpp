@@ -3,7 +3,7 @@
 #include "core/BoxConversion.h"
 #include "core/TextConversion.h"
 #include "core/table/TableGrowth.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "core/tolatin/LeftLetters.h"
 #include "platform/Clipboard.h"
 #include "platform/Controls.h"
@@ -161,10 +161,10 @@ void TForm1::Button1Click() {
     // Input goes into Output converted a piece at a time, so that a large
     // text is never held whole outside the two boxes; a text whose result
     // Output could not sensibly hold is refused before anything changes.
-    std::optional<velmora::Converter> converter;
+    std::optional<velmora::CyrillicToLatin> converter;
     try {
         converter.emplace(Form2->table(), Form2->rules(), Form2->otherLetters());
-    } catch (const velmora::TableGrowthError& error) {
+    } catch (const velmora::GrowthLimitError& error) {
         // Nothing is converted, and the options keep the values for the user
         // to mend.
         platform::showMessage(this, platform::MessageKind::Error, QString::fromUtf8(error.what()));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/table/MappingTable.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "platform/Controls.h"
 
 #include <QString>

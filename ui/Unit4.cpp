@@ -70,8 +70,8 @@ void TForm4::FormShow() {
     // the end: the user's edits and the undo history stay.
     std::string block = NewWindow->hasOpenLastLine() ? std::string(" ") : std::string();
     const std::size_t standIn = block.size();
-    velmora::appendReadyText(block, Form1->Input->text().toStdString(),
-                             Form1->Output->text().toStdString());
+    velmora::appendReadyBlock(block, Form1->Input->text().toStdString(),
+                              Form1->Output->text().toStdString());
     NewWindow->insertAtEnd(
         QString::fromUtf8(block.data() + standIn, static_cast<qsizetype>(block.size() - standIn)));
 }

@@ -1,5 +1,5 @@
 // The official rules at work: one word for each rule, as the rules write it
-// and as the table alone does. core/tolatin/Converter.h states the rules in full; the
+// and as the table alone does. core/tolatin/CyrillicToLatin.h states the rules in full; the
 // --help text, the manual page and the options window cite these words, and
 // tests check them against the engine and against those texts.
 #pragma once

@@ -200,7 +200,7 @@ std::string growthText(const std::string& key, const std::string& name, char32_t
 
 } // namespace
 
-TableGrowthError::TableGrowthError(const TMappingTable& table, CharacterGrowth growth)
+GrowthLimitError::GrowthLimitError(const TMappingTable& table, CharacterGrowth growth)
     : std::runtime_error(growthText(table[growth.entry].Key, table[growth.entry].Name,
                                     growth.character, growth.bytes)),
       m_entryName(table[growth.entry].Name), m_key(table[growth.entry].Key), m_bytes(growth.bytes) {
@@ -209,7 +209,7 @@ TableGrowthError::TableGrowthError(const TMappingTable& table, CharacterGrowth g
 CharacterGrowth checkGrowth(const TMappingTable& table) {
     const CharacterGrowth growth = measureGrowth(table);
     if (growth.bytes > kMaxCharacterGrowth) {
-        throw TableGrowthError(table, growth);
+        throw GrowthLimitError(table, growth);
     }
     return growth;
 }

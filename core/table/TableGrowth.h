@@ -3,7 +3,7 @@
 // hold letters that later values expand (А -> "ББ", Б -> "ВВ", ...) can turn
 // one letter into megabytes: a profile received as a file must not be able to
 // stop the program that way. Every conversion checks its table first
-// (Converter does), and refuses one past the limit before converting.
+// (CyrillicToLatin does), and refuses one past the limit before converting.
 #pragma once
 
 #include "core/table/MappingTable.h"
@@ -45,9 +45,9 @@ CharacterGrowth measureGrowth(const TMappingTable& table);
 
 // The table can make more than kMaxCharacterGrowth bytes of one character.
 // what() is a text in Bulgarian for the user (see growthErrorText).
-class TableGrowthError : public std::runtime_error {
+class GrowthLimitError : public std::runtime_error {
 public:
-    TableGrowthError(const TMappingTable& table, CharacterGrowth growth);
+    GrowthLimitError(const TMappingTable& table, CharacterGrowth growth);
     const std::string& entryName() const { return m_entryName; }
     const std::string& key() const { return m_key; }
     std::size_t bytes() const { return m_bytes; }
@@ -58,7 +58,7 @@ private:
     std::size_t m_bytes;
 };
 
-// measureGrowth, throwing TableGrowthError for a table past the limit.
+// measureGrowth, throwing GrowthLimitError for a table past the limit.
 CharacterGrowth checkGrowth(const TMappingTable& table);
 
 } // namespace velmora

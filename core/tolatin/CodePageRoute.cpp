@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-std::optional<CodePageRoute> CodePageRoute::of(const Converter& converter,
+std::optional<CodePageRoute> CodePageRoute::of(const CyrillicToLatin& converter,
                                                const CodePage& codePage) {
     if (!converter.convertsPerCharacter() || converter.rules() != Rules::Table) {
         return std::nullopt;

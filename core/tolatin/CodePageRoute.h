@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/text/CodePage.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <array>
 #include <bit>
@@ -26,7 +26,8 @@ public:
     // combination in effect, or the official rules, which read whole words),
     // or some character's conversion has no form in the code page or is
     // longer than seven bytes.
-    static std::optional<CodePageRoute> of(const Converter& converter, const CodePage& codePage);
+    static std::optional<CodePageRoute> of(const CyrillicToLatin& converter,
+                                           const CodePage& codePage);
 
     // Writes the conversion of the code page's bytes, in the code page, into a
     // buffer of outputBound(bytes.size()) bytes or more, which the caller can

@@ -5,7 +5,7 @@
 // other marks stay where they are. Marks are U+0300..U+036F (U+034F, which
 // blocks, excepted); as in Unicode's stream-safe text, a letter looks at no
 // more than 30 marks after it. The engine composes before anything else
-// (core/tolatin/Converter.h).
+// (core/tolatin/CyrillicToLatin.h).
 #pragma once
 
 #include "core/text/Utf8.h"

@@ -1,6 +1,6 @@
 // The official rules of the engine (see Rules::Official in
-// core/tolatin/Converter.h): the word model, the capitals, and the compiled
-// form a Converter holds.
+// core/tolatin/CyrillicToLatin.h): the word model, the capitals, and the compiled
+// form a CyrillicToLatin holds.
 #pragma once
 
 #include "core/kernels/UnitTable.h"
@@ -42,7 +42,7 @@ public:
     // already; without mayHoldMarks, the text holds no combining mark.
     void convert(std::string_view text, std::string& out, bool mayHoldMarks) const;
 
-    // The streaming cut of the rules: see Converter::safePrefix.
+    // The streaming cut of the rules: see CyrillicToLatin::safePrefix.
     static std::size_t safePrefix(std::string_view text);
 
     // The letters that the rules may take for others, by their places in the

@@ -1,5 +1,5 @@
 // A table compiled into stages (see "How it gets its speed" in
-// core/tolatin/Converter.h): each run of consecutive one-letter entries
+// core/tolatin/CyrillicToLatin.h): each run of consecutive one-letter entries
 // composed into one substitution, each two-letter entry a replace-all or
 // dropped where the stages before it leave none of its letters. A plan runs
 // its stages on text that is read as the table reads it already (letters
@@ -40,7 +40,7 @@ public:
     const Substitution* onlySubstitution() const {
         return m_stages.size() == 1 ? std::get_if<Substitution>(&m_stages.front()) : nullptr;
     }
-    // The room to reserve for converting n bytes (see Converter::outputSizeHint).
+    // The room to reserve for converting n bytes (see CyrillicToLatin::outputSizeHint).
     std::size_t sizeHint(std::size_t n) const;
 
 private:

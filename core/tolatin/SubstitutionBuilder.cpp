@@ -9,7 +9,7 @@ namespace {
 // arises from values that expand each other in a chain, and building all 128
 // of them in advance could take far more memory than the text at hand needs.
 // Such a character is expanded when the text holds it, as the literal
-// algorithm would. No table that a Converter accepts has one: it refuses a
+// algorithm would. No table that a CyrillicToLatin accepts has one: it refuses a
 // table whose images could pass kMaxCharacterGrowth bytes (as many code
 // points at most) before compiling it. So every image of an accepted table is
 // built here, once; the fast pass writes them by one store a character only

@@ -42,6 +42,9 @@ VELMORA_API const char* version();
 class VELMORA_API Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // Defined in the library, so that the type information that a catch
+    // compares is the library's one.
+    ~Error() override;
 };
 
 // A table can make more than the growth limit (16384 bytes) of one character,
@@ -50,6 +53,7 @@ public:
 class VELMORA_API TableGrowthError : public Error {
 public:
     TableGrowthError(const std::string& message, std::string entryName, std::size_t bytes);
+    ~TableGrowthError() override;
     // The entry whose value makes it grow ("Edit1Caps"...).
     const std::string& entryName() const noexcept { return m_entryName; }
     // How many bytes one character can become, at least.
@@ -61,10 +65,12 @@ private:
 };
 
 // A profile file could not be read or written; nothing was changed (a failed
-// save leaves the old file as it was).
+// save leaves the old file as it was). what() is "Unable to read <file>:
+// <reason>" or "Unable to write to <file>".
 class VELMORA_API ProfileError : public Error {
 public:
     ProfileError(const std::string& message, std::filesystem::path file, std::string reason);
+    ~ProfileError() override;
     const std::filesystem::path& file() const noexcept { return m_file; }
     // What the system or the profile rules said.
     const std::string& reason() const noexcept { return m_reason; }
@@ -79,6 +85,7 @@ private:
 class VELMORA_API ProfileValueError : public Error {
 public:
     ProfileValueError(const std::string& message, std::string entryName);
+    ~ProfileValueError() override;
     const std::string& entryName() const noexcept { return m_entryName; }
 
 private:
@@ -86,11 +93,14 @@ private:
 };
 
 // The word data of the Latin-to-Cyrillic direction is missing or damaged.
+// what() is "<file>: <reason>".
 class VELMORA_API WordDataError : public Error {
 public:
     WordDataError(const std::string& message, std::filesystem::path file, std::string reason);
+    ~WordDataError() override;
     const std::filesystem::path& file() const noexcept { return m_file; }
-    // "not found", "truncated", "checksum"... as the file says.
+    // What the system said ("No such file or directory"), or what is wrong
+    // with the file ("damaged word data file (wrong size or checksum)").
     const std::string& reason() const noexcept { return m_reason; }
 
 private:
@@ -117,8 +127,9 @@ public:
     ~Table();
 
     // The values of a profile file (Windows-1251 or UTF-8 with a byte order
-    // mark, section [Mappings]); a key the file lacks keeps its built-in
-    // value. Throws ProfileError.
+    // mark, section [Mappings]), as the desktop program opens it: a key the
+    // file lacks gives the empty value, and a file with none of the 66 keys
+    // is refused. Throws ProfileError.
     static Table open(const std::filesystem::path& profile);
     // Writes the 66 values into a profile file, keeping whatever else it
     // holds; all or nothing. Throws ProfileError, ProfileValueError.
@@ -187,7 +198,12 @@ private:
 // exactly Converter::convert of the whole. Memory stays small whatever the
 // size of the text: only the bytes after the last place where the text can be
 // cut wait for more. A stretch that has no such place for 1 MiB (a "word" of
-// a million letters under the official rules) is refused with Error.
+// a million letters under the official rules; less for a table whose letters
+// grow long) is refused: the feed that meets it still returns the conversion
+// of the text before it, and the next feed or finish throws Error, as every
+// call after it does. After finish the stream takes a new text. A Stream
+// keeps its Converter's table alive; a moved-from Stream may only be
+// assigned to or destroyed.
 class VELMORA_API Stream {
 public:
     Stream(Stream&& other) noexcept;
@@ -232,7 +248,11 @@ public:
 
     std::string convert(std::string_view text);
 
-    // Where the installed word data is looked for, in order.
+    // The word data that ToCyrillic() reads: the first that exists of
+    // bulgarian-words.dat beside the library (Windows), in the share/velmora
+    // folder of the library's installation, and where this build installs
+    // it; when none exists, where an installation beside the library would
+    // have it (the path that the WordDataError names).
     static std::filesystem::path installedWordData();
 
 private:

@@ -17,7 +17,9 @@ VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
     python3 wbulgarian wamerican fortunes-bg
     # The packaging tests: the Debian package, desktop entry, metadata, manual
     # page and the Windows resource script.
-    dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64)
+    dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64
+    # The Python module and its tests, for Debian's python3.
+    python3-dev pybind11-dev python3-pybind11 python3-pytest)
 
 ensure_packages() {
     local missing=()
@@ -71,8 +73,9 @@ configure_and_build() {
 # lays it out (Debian's clang-format); names the files.
 check_format() {
     local files=()
-    mapfile -t files < <(cd "$VELMORA_ROOT" && git ls-files '*.cpp' '*.h' 2>/dev/null ||
-        find core profile platform ui app cli tests bench -name '*.cpp' -o -name '*.h')
+    mapfile -t files < <(cd "$VELMORA_ROOT" && git ls-files '*.cpp' '*.h' '*.hpp' '*.c' 2>/dev/null ||
+        find core profile library include platform ui app cli tests bench \
+            -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.c')
     local unformatted=()
     local file
     for file in "${files[@]}"; do

@@ -6,7 +6,7 @@
 #include "core/table/TableGrowth.h"
 #include "core/text/CodePage.h"
 #include "core/text/Cp1251.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "profile/Profile.h"
 #include "tests/support/TempFolder.h"
 
@@ -202,7 +202,7 @@ TEST_F(ConvertCommandTest, FollowsTheOfficialRulesWhenAsked) {
     for (int i = 0; i < 500; ++i) {
         many += "ЮЛИЯ-България, Мария\r\n";
     }
-    const std::string expected = Converter(TMappingTable(), Rules::Official).convert(many);
+    const std::string expected = CyrillicToLatin(TMappingTable(), Rules::Official).convert(many);
     for (const std::size_t chunkSize : {1, 3, 7, 4096}) {
         SCOPED_TRACE(chunkSize);
         EXPECT_EQ(run({"--official"}, many, chunkSize).out, expected);
@@ -256,7 +256,7 @@ TEST_F(ConvertCommandTest, SaysWhichCyrillicLettersItLeft) {
         many += "Сергеи\u0306 И\u0323\u0306 Мари\u0301я ы ѝ\r\n";
     }
     for (const Rules rules : {Rules::Table, Rules::Official}) {
-        const std::string expected = Converter(TMappingTable(), rules).convert(many);
+        const std::string expected = CyrillicToLatin(TMappingTable(), rules).convert(many);
         const Strings args = rules == Rules::Official ? Strings{"--official"} : Strings{};
         for (const std::size_t chunkSize : {1, 2, 3, 5, 4096}) {
             SCOPED_TRACE(chunkSize);
@@ -394,7 +394,7 @@ TEST_F(ConvertCommandTest, ReadsAndWritesCp866) {
         every += char(b);
     }
     const std::string expected =
-        inCp866(Converter(TMappingTable()).convert(CodePage::cp866().toUtf8(every + every)));
+        inCp866(CyrillicToLatin(TMappingTable()).convert(CodePage::cp866().toUtf8(every + every)));
     for (const std::size_t chunkSize : {1, 3, 4096}) {
         SCOPED_TRACE(chunkSize);
         EXPECT_EQ(run({"-e", "cp866"}, every + every, chunkSize).out, expected);
@@ -627,8 +627,8 @@ TEST_F(ConvertCommandTest, RefusesATableThatGrowsWithoutEnd) {
     saveProfile(growing, chain(29));
     std::string message;
     try {
-        Converter{chain(29)};
-    } catch (const TableGrowthError& error) {
+        CyrillicToLatin{chain(29)};
+    } catch (const GrowthLimitError& error) {
         message = error.what();
     }
     ASSERT_NE(message.find("„А“ (Edit1Caps)"), std::string::npos) << message;
@@ -649,7 +649,7 @@ TEST_F(ConvertCommandTest, RefusesATableThatGrowsWithoutEnd) {
     const std::string input = "ААА " + std::string(100000, 'x') + " АБ\n";
     const Outcome converted = run({"-p", limit}, input);
     EXPECT_EQ(converted.status, 0);
-    EXPECT_EQ(converted.out, Converter(chain(13)).convert(input));
+    EXPECT_EQ(converted.out, CyrillicToLatin(chain(13)).convert(input));
 }
 
 // A stretch of text with no place to cut it (a word of absurd length with
@@ -692,7 +692,7 @@ TEST_F(ConvertCommandTest, RefusesAStretchTooLongToHold) {
          {},
          "Юлия " + letters + "\n",
          0,
-         Converter(TMappingTable()).convert("Юлия " + letters + "\n"),
+         CyrillicToLatin(TMappingTable()).convert("Юлия " + letters + "\n"),
          ""},
     });
 }
@@ -794,7 +794,7 @@ TEST(ConvertCommandStreams, ChunkSizeDoesNotChangeTheOutput) {
             input += '\n';
         }
     }
-    const std::string converted = Converter(TMappingTable()).convert(input);
+    const std::string converted = CyrillicToLatin(TMappingTable()).convert(input);
     const std::string windows1251 = input.substr(0, 5000);
     for (const std::size_t chunkSize : {1, 2, 3, 7, 4096, 1 << 20}) {
         SCOPED_TRACE(chunkSize);
@@ -802,8 +802,9 @@ TEST(ConvertCommandStreams, ChunkSizeDoesNotChangeTheOutput) {
         // The first line ends in CR LF, the last in none.
         EXPECT_EQ(run({"-s"}, input, chunkSize).out,
                   converted + "\r\n\r\n\r\nконвертирано с\r\nVelmora\r\n");
-        EXPECT_EQ(run({"-e", "cp1251"}, windows1251, chunkSize).out,
-                  *utf8ToCp1251(Converter(TMappingTable()).convert(cp1251ToUtf8(windows1251))));
+        EXPECT_EQ(
+            run({"-e", "cp1251"}, windows1251, chunkSize).out,
+            *utf8ToCp1251(CyrillicToLatin(TMappingTable()).convert(cp1251ToUtf8(windows1251))));
     }
 }
 

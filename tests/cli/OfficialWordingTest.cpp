@@ -1,9 +1,9 @@
-// The official rules are worded once, in core/tolatin/Converter.h, and cited by their
+// The official rules are worded once, in core/tolatin/CyrillicToLatin.h, and cited by their
 // examples (core/table/OfficialExamples.h) in --help and the manual page: the
 // examples must be what the engine does, and both texts must cite each.
 #include "cli/ConvertCommand.h"
 #include "core/table/OfficialExamples.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -45,8 +45,8 @@ TEST(OfficialWording, ExamplesAreWhatTheEngineDoesAndTheTextsCiteThem) {
     for (const OfficialExample& example : kOfficialExamples) {
         const std::string cyrillic(example.cyrillic);
         SCOPED_TRACE(cyrillic);
-        EXPECT_EQ(Converter(defaults, Rules::Official).convert(cyrillic), example.official);
-        EXPECT_EQ(Converter(defaults, Rules::Table).convert(cyrillic), example.table);
+        EXPECT_EQ(CyrillicToLatin(defaults, Rules::Official).convert(cyrillic), example.official);
+        EXPECT_EQ(CyrillicToLatin(defaults, Rules::Table).convert(cyrillic), example.table);
         const std::string cited = cyrillic + " -> " + std::string(example.official);
         EXPECT_NE(help.find(cited), std::string::npos) << "--help lacks " << cited;
         const std::string described =

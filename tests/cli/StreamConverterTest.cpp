@@ -70,7 +70,7 @@ TEST(StreamConverter, PiecesConvertLikeTheWhole) {
     std::mt19937 random(20240611);
     for (const auto& t : tables) {
         SCOPED_TRACE(t.name);
-        const Converter reference(t.table, t.rules);
+        const CyrillicToLatin reference(t.table, t.rules);
         for (int round = 0; round < 200; ++round) {
             std::string text;
             const std::size_t length = random() % 3000;
@@ -116,7 +116,7 @@ TEST(StreamConverter, HoldsBackLittle) {
         }
         converter.finish(out);
         EXPECT_LE(mostHeld, pieceSize + c.line.size());
-        EXPECT_EQ(out, Converter(TMappingTable(), c.rules).convert(text));
+        EXPECT_EQ(out, CyrillicToLatin(TMappingTable(), c.rules).convert(text));
     }
 }
 
@@ -152,7 +152,7 @@ TEST(StreamConverter, RefusesToHoldAStretchWithoutACutPastTheLimit) {
         while (word.size() < limit) {
             word += c.letter;
         }
-        const Converter whole(c.table, c.rules);
+        const CyrillicToLatin whole(c.table, c.rules);
         // Up to the limit it converts as the whole text does.
         std::string out;
         ASSERT_TRUE(converter.feed(before + word.substr(0, limit - 8), out));

@@ -8,7 +8,7 @@
 #include "cli/FdOutputBuf.h"
 #include "core/kernels/Scans.h"
 #include "core/text/Utf8.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -106,7 +106,7 @@ TEST(SystemCalls, InterruptedAndShortCallsLoseNothing) {
         {"one byte read at a time", std::vector<int>(kInput.size(), 1), {}, false},
         {"a file opened and read with interruptions", {-EINTR, 2, -EINTR, 9}, {-EINTR}, true},
     };
-    const std::string expected = Converter(TMappingTable()).convert(kInput);
+    const std::string expected = CyrillicToLatin(TMappingTable()).convert(kInput);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedDescriptors system(kInput, c.reads, c.writes);
@@ -172,7 +172,7 @@ TEST(SystemCalls, AFailureMidStreamEndsTheOutputOnAWholeCharacter) {
         // never a part of a character.
         const std::string readText = kInput.substr(0, c.readBeforeFailure);
         const std::string converted =
-            Converter(TMappingTable())
+            CyrillicToLatin(TMappingTable())
                 .convert(readText.substr(0, utf8::validPrefixLength(readText)));
         EXPECT_EQ(system.written, converted.substr(0, system.written.size()));
         EXPECT_EQ(utf8::validPrefixLength(system.written), system.written.size());

@@ -61,7 +61,7 @@ TEST(BoxConversion, ConvertsAsTheWholeText) {
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Converter converter(c.table, c.rules);
+        const CyrillicToLatin converter(c.table, c.rules);
         const BoxConversion conversion(converter);
         const std::string piece = text.substr(0, 2 * conversion.pieceSize() + 3);
         ASSERT_EQ(conversion.refusal(shapeOf(piece), repeated(conversion, piece)), "");
@@ -106,7 +106,7 @@ TEST(BoxConversion, RefusesWhatTheBoxCannotHold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Converter converter(c.table, c.rules);
+        const CyrillicToLatin converter(c.table, c.rules);
         const BoxConversion conversion(converter);
         const std::string refusal =
             conversion.refusal(shapeOf(c.text, c.times), repeated(conversion, c.text, c.times));
@@ -149,7 +149,7 @@ TEST(BoxConversion, ReadsTheTextFirstOnlyWhereItsShapeLeavesADoubt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Converter converter(c.table, c.rules);
+        const CyrillicToLatin converter(c.table, c.rules);
         const BoxConversion conversion(converter);
         bool read = false;
         EXPECT_EQ(conversion.refusal(c.shape, [&](const BoxConversion::Sink&) { read = true; }),
@@ -163,7 +163,7 @@ TEST(BoxConversion, ReadsTheTextFirstOnlyWhereItsShapeLeavesADoubt) {
 // kOtherUnitBytes for an ISO 9 text, in capitals too.
 TEST(BoxConversion, EveryLetterStaysWithinTheBoundOfItsUnit) {
     for (const Rules rules : {Rules::Table, Rules::Official}) {
-        const Converter converter(TMappingTable(), rules, OtherLetters::Iso9);
+        const CyrillicToLatin converter(TMappingTable(), rules, OtherLetters::Iso9);
         const std::size_t bound =
             std::max(converter.characterGrowth() + 2, BoxConversion::kOtherUnitBytes);
         for (char32_t c = 0x400; c <= 0x52F; ++c) {

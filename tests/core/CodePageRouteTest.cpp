@@ -8,7 +8,7 @@
 
 using velmora::CodePage;
 using velmora::CodePageRoute;
-using velmora::Converter;
+using velmora::CyrillicToLatin;
 
 namespace {
 
@@ -39,7 +39,7 @@ bool appendByRoute(const CodePageRoute& route, const std::string& bytes, std::st
 }
 
 // What the route stands for: decoding into UTF-8, converting, encoding back.
-std::string throughUtf8(const Converter& converter, const CodePage& codePage,
+std::string throughUtf8(const CyrillicToLatin& converter, const CodePage& codePage,
                         const std::string& bytes) {
     return codePage.fromUtf8(converter.convert(codePage.toUtf8(bytes))).value();
 }
@@ -61,7 +61,7 @@ TEST(CodePageRoute, ConvertsAsDecodingConvertingAndEncodingWould) {
         const std::string text = everyByteAndWords(*codePage);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            const Converter converter(tableWith(c.edits));
+            const CyrillicToLatin converter(tableWith(c.edits));
             const auto route = CodePageRoute::of(converter, *codePage);
             ASSERT_TRUE(route.has_value());
             std::string out = "kept";
@@ -83,7 +83,7 @@ TEST(CodePageRoute, SaysWhenLettersOfOtherAlphabetsAreThere) {
         {CodePage::windows1251(), "„Щъркел“ — 12 € «Юлия» № 3\r\n", {"Ђ", "ў", "Ё", "ї", "Ќ", "џ"}},
         {CodePage::cp866(), "Щъркел ─ 12 ° Юлия № 3 ╚═╝\r\n", {"Ё", "є", "Ї", "ў"}},
     };
-    const Converter converter{velmora::TMappingTable()};
+    const CyrillicToLatin converter{velmora::TMappingTable()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codePage.name());
         const auto route = CodePageRoute::of(converter, c.codePage);
@@ -98,10 +98,11 @@ TEST(CodePageRoute, SaysWhenLettersOfOtherAlphabetsAreThere) {
         }
         // Under ISO 9 they become Latin letters, and then no route is taken
         // where the code page lacks them.
-        EXPECT_FALSE(CodePageRoute::of(Converter(velmora::TMappingTable(), velmora::Rules::Table,
-                                                 velmora::OtherLetters::Iso9),
-                                       c.codePage)
-                         .has_value());
+        EXPECT_FALSE(
+            CodePageRoute::of(CyrillicToLatin(velmora::TMappingTable(), velmora::Rules::Table,
+                                              velmora::OtherLetters::Iso9),
+                              c.codePage)
+                .has_value());
     }
 }
 
@@ -122,8 +123,8 @@ TEST(CodePageRoute, NoneWhereBytesCannotStandForCharacters) {
         SCOPED_TRACE(codePage->name());
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_FALSE(
-                CodePageRoute::of(Converter(tableWith(c.edits), c.rules), *codePage).has_value());
+            EXPECT_FALSE(CodePageRoute::of(CyrillicToLatin(tableWith(c.edits), c.rules), *codePage)
+                             .has_value());
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "core/kernels/Scans.h"
 #include "core/table/TableGrowth.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "core/tolatin/OtherLetters.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-using velmora::Converter;
+using velmora::CyrillicToLatin;
 using velmora::OtherLetters;
 using velmora::Rules;
 using velmora::TMappingTable;
@@ -43,7 +43,7 @@ std::string longForm(const std::string& text, std::size_t shift) {
 
 // The case under every kernel, alone and in long form at every offset of the
 // widest step.
-void checkUnderEachKernel(const Converter& converter, const Case& c) {
+void checkUnderEachKernel(const CyrillicToLatin& converter, const Case& c) {
     forEachKernel([&](const velmora::kernels::Kernel& kernel) {
         SCOPED_TRACE(kernel.name);
         EXPECT_EQ(converter.convert(c.input), c.expected);
@@ -58,7 +58,7 @@ void checkCases(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        checkUnderEachKernel(Converter(table), c);
+        checkUnderEachKernel(CyrillicToLatin(table), c);
         EXPECT_EQ(velmora::reference::convertEscaped(c.input, table), c.expected)
             << "the case itself is wrong";
     }
@@ -167,12 +167,12 @@ TEST(Engine, ChainedExpansionsUpToTheLimit) {
     for (std::size_t i = 0; i + 1 < 30; ++i) {
         table.setValue(i, table[i + 1].Key + table[i + 1].Key); // "А" -> "ББ", "Б" -> "ВВ", ...
     }
-    EXPECT_THROW(Converter{table}, velmora::TableGrowthError);
+    EXPECT_THROW(CyrillicToLatin{table}, velmora::GrowthLimitError);
     // Thirteen doublings from "А" to "Н": 16384 bytes.
     for (std::size_t i = 13; i + 1 < 30; ++i) {
         table.setValue(i, TMappingTable()[i].Value);
     }
-    const Converter converter(table);
+    const CyrillicToLatin converter(table);
     const std::string text = std::string(table[0].Key) + "a" + table[12].Key;
     const std::string converted = converter.convert(text);
     EXPECT_EQ(converted.size(), (std::size_t(1) << 13) + 1 + 2);
@@ -218,7 +218,7 @@ TEST(Engine, KnowsTheSizeOfItsOutputBeforeConverting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Converter converter(c.table, c.rules, c.otherLetters);
+        const CyrillicToLatin converter(c.table, c.rules, c.otherLetters);
         EXPECT_EQ(converter.outputSize(c.text),
                   converter.convert(c.text).size() + c.moreThanConverted);
     }
@@ -284,7 +284,7 @@ TEST(Engine, SafePrefix) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Converter(tableWith(c.edits), c.rules).safePrefix(c.chunk), c.expected);
+        EXPECT_EQ(CyrillicToLatin(tableWith(c.edits), c.rules).safePrefix(c.chunk), c.expected);
     }
 }
 
@@ -403,7 +403,7 @@ TEST(Engine, ReadsCyrillicAsWritten) {
         SCOPED_TRACE(c.name);
         const TMappingTable t = tableWith(c.edits);
         const bool withIso9 = c.otherLetters == iso9;
-        EXPECT_EQ(Converter(t, c.rules, c.otherLetters).convert(c.input), c.expected);
+        EXPECT_EQ(CyrillicToLatin(t, c.rules, c.otherLetters).convert(c.input), c.expected);
         EXPECT_EQ(c.rules == official ? velmora::reference::convertOfficial(c.input, t, withIso9)
                                       : velmora::reference::convertEscaped(c.input, t, withIso9),
                   c.expected)
@@ -481,7 +481,7 @@ TEST(OfficialRules, ConvertsByTheRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        checkUnderEachKernel(Converter(table, Rules::Official), c);
+        checkUnderEachKernel(CyrillicToLatin(table, Rules::Official), c);
         EXPECT_EQ(velmora::reference::convertOfficial(c.input, table), c.expected)
             << "the case itself is wrong";
     }
@@ -489,8 +489,9 @@ TEST(OfficialRules, ConvertsByTheRules) {
 
 // Off, nothing of the rules applies.
 TEST(OfficialRules, OffByDefault) {
-    EXPECT_EQ(Converter(TMappingTable()).convert("Юлия ЖАБА България"), "Yuliya ZhABA Balgariya");
-    EXPECT_EQ(Converter(TMappingTable(), Rules::Table).convert("София"), "Sofiya");
+    EXPECT_EQ(CyrillicToLatin(TMappingTable()).convert("Юлия ЖАБА България"),
+              "Yuliya ZhABA Balgariya");
+    EXPECT_EQ(CyrillicToLatin(TMappingTable(), Rules::Table).convert("София"), "Sofiya");
 }
 
 // Random tables and texts, with a bias towards what makes the entries
@@ -580,7 +581,7 @@ TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
         "\u2028", "\u0301", "ә",  "\u0306",   "\u04D9\u0308", "\xFF"};
     for (int t = 0; t < 200; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
-        const Converter converter(table, Rules::Official);
+        const CyrillicToLatin converter(table, Rules::Official);
         for (int k = 0; k < 20; ++k) {
             std::string text;
             for (int piece = 0; piece < 4; ++piece) {
@@ -605,7 +606,7 @@ TEST_F(RandomTables, OfficialRulesConvertLikeTheirLiteralImplementation) {
 TEST_F(RandomTables, ConvertsLikeTheLiteralAlgorithm) {
     for (int t = 0; t < 200; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
-        const Converter converter(table);
+        const CyrillicToLatin converter(table);
         for (int k = 0; k < 20; ++k) {
             const std::string text = randomText(40);
             const std::string expected = velmora::reference::convertEscaped(text, table);
@@ -640,8 +641,8 @@ TEST_F(RandomTables, ConvertsLongTexts) {
         const std::string expected = velmora::reference::convertEscaped(text, table);
         const std::string officialExpected =
             velmora::reference::convertOfficial(officialText, table);
-        const Converter converter(table);
-        const Converter official(table, Rules::Official);
+        const CyrillicToLatin converter(table);
+        const CyrillicToLatin official(table, Rules::Official);
         forEachKernel([&](const velmora::kernels::Kernel& kernel) {
             ASSERT_EQ(converter.convert(text), expected) << kernel.name << ", table " << t;
             ASSERT_EQ(official.convert(officialText), officialExpected)
@@ -653,8 +654,8 @@ TEST_F(RandomTables, ConvertsLongTexts) {
 TEST_F(RandomTables, KnowTheSizeOfTheirOutput) {
     for (int t = 0; t < 100; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
-        const Converter converter(table);
-        const Converter official(table, Rules::Official);
+        const CyrillicToLatin converter(table);
+        const CyrillicToLatin official(table, Rules::Official);
         for (int k = 0; k < 20; ++k) {
             const std::string text = randomText(30);
             ASSERT_EQ(converter.outputSize(text), converter.convert(text).size())
@@ -679,7 +680,7 @@ TEST_F(RandomTables, KnowTheSizeOfTheirOutput) {
 TEST_F(RandomTables, AgreesOnSafeCuts) {
     for (int t = 0; t < 100; ++t) {
         const TMappingTable table = t == 0 ? TMappingTable() : randomTable();
-        const Converter converter(table);
+        const CyrillicToLatin converter(table);
         for (int k = 0; k < 20; ++k) {
             const std::string text = randomText(30);
             const std::string whole = converter.convert(text);

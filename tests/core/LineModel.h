@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/TextConversion.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include <string>
 #include <string_view>
@@ -73,7 +73,7 @@ private:
 // Convert on the line model: the converted lines followed by the signature.
 inline std::vector<std::string> convertLines(const std::vector<std::string>& lines,
                                              const TMappingTable& table, bool signatureOption) {
-    const Converter converter(table);
+    const CyrillicToLatin converter(table);
     std::vector<std::string> result;
     for (const auto& line : lines) {
         result.push_back(converter.convert(line));

@@ -45,7 +45,7 @@ TEST(ReadyText, AppendsOneBlockOfFourteenItems) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.accumulated;
-        velmora::appendReadyText(text, c.input, c.output);
+        velmora::appendReadyBlock(text, c.input, c.output);
         EXPECT_EQ(text, c.expected);
     }
 }

@@ -120,7 +120,7 @@ inline std::u32string convertUnits(std::u32string current, const TMappingTable& 
 }
 
 // ------------------------------------------------------ Cyrillic as written
-// Written from the rules' words (core/tolatin/Converter.h); only the rows of Unicode's
+// Written from the rules' words (core/tolatin/CyrillicToLatin.h); only the rows of Unicode's
 // compositions and of ISO 9 come from core/tolatin/OtherLetters.h, as data.
 
 // The combining class of a mark of U+0300..U+036F, as Unicode's data gives it.
@@ -281,7 +281,7 @@ inline std::u32string officialWord(std::u32string word, const TMappingTable& tab
     return converted;
 }
 
-// The conversion with the official rules on (see core/tolatin/Converter.h).
+// The conversion with the official rules on (see core/tolatin/CyrillicToLatin.h).
 inline std::string convertOfficial(std::string_view text, const TMappingTable& table,
                                    bool iso9 = false) {
     const std::u32string units = composeLetters(decodeEscaped(text));

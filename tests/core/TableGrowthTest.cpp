@@ -1,6 +1,6 @@
 #include "core/table/TableGrowth.h"
 
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
 
@@ -8,10 +8,10 @@
 #include <string>
 
 using velmora::CharacterGrowth;
-using velmora::Converter;
+using velmora::CyrillicToLatin;
+using velmora::GrowthLimitError;
 using velmora::kMaxCharacterGrowth;
 using velmora::measureGrowth;
-using velmora::TableGrowthError;
 using velmora::TMappingTable;
 
 namespace {
@@ -114,11 +114,11 @@ TEST(TableGrowth, HoldsForTheLiteralAlgorithm) {
 // grave's two bytes.
 TEST(TableGrowth, CountsEWithGraveAsEAndItsMark) {
     const std::string atLimit(kMaxCharacterGrowth, 'x');
-    EXPECT_NO_THROW(Converter(tableWith({{"е", atLimit.substr(2)}})));
+    EXPECT_NO_THROW(CyrillicToLatin(tableWith({{"е", atLimit.substr(2)}})));
     try {
-        Converter converter(tableWith({{"е", atLimit}}));
+        CyrillicToLatin converter(tableWith({{"е", atLimit}}));
         ADD_FAILURE() << "accepted";
-    } catch (const TableGrowthError& error) {
+    } catch (const GrowthLimitError& error) {
         EXPECT_EQ(error.entryName(), "Edit6Small");
         EXPECT_EQ(error.bytes(), kMaxCharacterGrowth + 2);
         const std::string text = error.what();
@@ -128,13 +128,13 @@ TEST(TableGrowth, CountsEWithGraveAsEAndItsMark) {
 }
 
 TEST(TableGrowth, TheConverterRefusesATablePastTheLimitNamingTheLetter) {
-    EXPECT_NO_THROW(Converter(tableWith(chain(13))));
-    EXPECT_NO_THROW(Converter(tableWith(chain(13)), velmora::Rules::Official));
+    EXPECT_NO_THROW(CyrillicToLatin(tableWith(chain(13))));
+    EXPECT_NO_THROW(CyrillicToLatin(tableWith(chain(13)), velmora::Rules::Official));
     for (const auto rules : {velmora::Rules::Table, velmora::Rules::Official}) {
         try {
-            Converter converter(tableWith(chain(24)), rules);
+            CyrillicToLatin converter(tableWith(chain(24)), rules);
             ADD_FAILURE() << "accepted";
-        } catch (const TableGrowthError& error) {
+        } catch (const GrowthLimitError& error) {
             EXPECT_EQ(error.entryName(), "Edit1Caps");
             EXPECT_EQ(error.key(), "А");
             EXPECT_EQ(error.bytes(), std::size_t{1} << 25);

@@ -1,6 +1,6 @@
 #include "core/TextConversion.h"
 
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "tests/core/LineModel.h"
 #include "tests/core/TableEdits.h"
 
@@ -74,7 +74,7 @@ TEST(TextConversion, EndsTheLastLineThenAppendsTheSignature) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TMappingTable table = tableWith(c.edits);
-        EXPECT_EQ(velmora::Converter(table).convert(c.input) +
+        EXPECT_EQ(velmora::CyrillicToLatin(table).convert(c.input) +
                       velmora::signatureEnding(velmora::endsInOpenLine(c.input), c.signatureOption,
                                                c.lineBreak),
                   c.expected);

@@ -10,7 +10,7 @@
 #include "core/TextConversion.h"
 #include "core/table/MappingTable.h"
 #include "core/text/CodePage.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 

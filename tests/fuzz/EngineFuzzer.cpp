@@ -1,4 +1,4 @@
-// fuzz_engine: the fast Converter against the literal algorithm, with and
+// fuzz_engine: the fast CyrillicToLatin against the literal algorithm, with and
 // without the official rules, other Cyrillic letters kept and in ISO 9, on
 // tables and texts made from the input, whole and cut as a stream would be. Up to the first NUL
 // byte the input sets values, one per line: "N=value" or "N*R=value" (entry N modulo 66, the value
@@ -13,7 +13,7 @@
 #include "core/TextConversion.h"
 #include "core/table/MappingTable.h"
 #include "core/table/TableGrowth.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "tests/core/LineModel.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -158,7 +158,7 @@ constexpr std::size_t kEveryCutLength = 256;
 // The converter against the expected conversion, whole and at the cuts that
 // safePrefix allows after `arrived` bytes: every length for short texts,
 // otherwise a few drawn at random.
-void checkCuts(const Converter& converter, std::string_view text, const std::string& expected,
+void checkCuts(const CyrillicToLatin& converter, std::string_view text, const std::string& expected,
                Random& random, const std::function<std::string()>& context) {
     const std::vector<bool> starts = characterStarts(text);
     const bool everyCut = text.size() <= kEveryCutLength;
@@ -191,8 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (growth.bytes > kMaxCharacterGrowth) {
         bool refused = false;
         try {
-            const Converter converter(table);
-        } catch (const TableGrowthError& error) {
+            const CyrillicToLatin converter(table);
+        } catch (const GrowthLimitError& error) {
             refused = error.entryName() == table[growth.entry].Name;
         }
         FUZZ_CHECK(refused, "table:" + describeTable(table));
@@ -223,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        (iso9 ? "other letters in ISO 9\n" : "") + "table:" + describeTable(table) +
                        "\ntext: " + fuzz::quoted(text);
             };
-            const Converter converter(table, Rules::Table, otherLetters);
+            const CyrillicToLatin converter(table, Rules::Table, otherLetters);
             const std::string actual = converter.convert(text);
             FUZZ_CHECK(actual == expected, context() + "\n" + difference(expected, actual));
             if (!iso9) {
@@ -251,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // and cut where they say a cut is safe.
             if (checkOfficial) {
                 const auto officialContext = [&] { return context() + "\nofficial rules"; };
-                const Converter official(table, Rules::Official, otherLetters);
+                const CyrillicToLatin official(table, Rules::Official, otherLetters);
                 const std::string officialActual = official.convert(text);
                 FUZZ_CHECK(officialActual == officialExpected,
                            officialContext() + "\n" + difference(officialExpected, officialActual));

@@ -1,7 +1,7 @@
 // The profiles shipped in profiles/: each opens, and converts a text that
 // holds every letter in which the systems differ as its system says.
 #include "core/table/MappingTable.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "profile/Profile.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ TEST(ReadyProfilesTest, EachConvertsBySystem) {
         TMappingTable table;
         table.setValue(0, "stale"); // opening must set every value
         ASSERT_NO_THROW(velmora::openProfile(kProfiles / profile.file, table));
-        EXPECT_EQ(velmora::Converter(table).convert(kSample), profile.converted);
+        EXPECT_EQ(velmora::CyrillicToLatin(table).convert(kSample), profile.converted);
         for (const auto& entry : table) {
             EXPECT_FALSE(entry.Value.empty()) << entry.Name;
         }
@@ -53,15 +53,15 @@ TEST(ReadyProfilesTest, EachConvertsBySystem) {
 // и, a letter written with a mark as the letter, a stress mark inside the
 // official rules' word, other Cyrillic letters kept or in ISO 9.
 TEST(ReadyProfilesTest, EachReadsCyrillicAsWritten) {
-    using velmora::Converter;
+    using velmora::CyrillicToLatin;
     using velmora::OtherLetters;
     using velmora::Rules;
     for (const auto& profile : kCases) {
         SCOPED_TRACE(profile.file);
         TMappingTable table;
         velmora::openProfile(kProfiles / profile.file, table);
-        const Converter plain(table);
-        const Converter official(table, Rules::Official);
+        const CyrillicToLatin plain(table);
+        const CyrillicToLatin official(table, Rules::Official);
         EXPECT_EQ(plain.convert("Дадох ѝ книгата. ДАДОХ Ѝ"),
                   plain.convert("Дадох и книгата. ДАДОХ И"));
         EXPECT_EQ(plain.convert("Сергеи\u0306 СЕРГЕИ\u0306"), plain.convert("Сергей СЕРГЕЙ"));
@@ -75,9 +75,9 @@ TEST(ReadyProfilesTest, EachReadsCyrillicAsWritten) {
         EXPECT_EQ(plain.convert("Солженицын, Ёлка, Київ"), plain.convert("Солженицын, ") + "Ё" +
                                                                plain.convert("лка, Ки") + "ї" +
                                                                plain.convert("в"));
-        EXPECT_EQ(
-            Converter(table, Rules::Table, OtherLetters::Iso9).convert("Солженицын, Ёлка, Київ"),
-            plain.convert("Солженицyн, Ëлка, Киïв"));
+        EXPECT_EQ(CyrillicToLatin(table, Rules::Table, OtherLetters::Iso9)
+                      .convert("Солженицын, Ёлка, Київ"),
+                  plain.convert("Солженицyн, Ëлка, Киïв"));
     }
 }
 

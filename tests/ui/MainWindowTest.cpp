@@ -1,6 +1,6 @@
 #include "WindowsFixture.h"
 #include "core/TextConversion.h"
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 #include "platform/ExceptionReport.h"
 #include "tests/core/TableEdits.h"
 

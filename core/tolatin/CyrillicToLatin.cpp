@@ -1,4 +1,4 @@
-#include "core/tolatin/Converter.h"
+#include "core/tolatin/CyrillicToLatin.h"
 
 #include "core/kernels/UnitTable.h"
 #include "core/table/TableGrowth.h"
@@ -15,7 +15,7 @@ namespace velmora {
 
 // The growth is checked before compiling: the substitution images of a table
 // past the limit could take more memory than any text.
-Converter::Converter(const TMappingTable& table, Rules rules, OtherLetters otherLetters)
+CyrillicToLatin::CyrillicToLatin(const TMappingTable& table, Rules rules, OtherLetters otherLetters)
     : m_characterGrowth(checkGrowth(table).bytes),
       m_plan(std::make_shared<const Plan>(
           table, cyrillic::keyRangeAsTaken(otherLetters == OtherLetters::Iso9))),
@@ -25,13 +25,13 @@ Converter::Converter(const TMappingTable& table, Rules rules, OtherLetters other
     }
 }
 
-std::string Converter::convert(std::string_view text) const {
+std::string CyrillicToLatin::convert(std::string_view text) const {
     std::string out;
     convertAppend(text, out);
     return out;
 }
 
-void Converter::convertAppend(std::string_view text, std::string& out) const {
+void CyrillicToLatin::convertAppend(std::string_view text, std::string& out) const {
     if (cyrillic::mayCompose(text)) {
         std::string composed;
         composed.reserve(text.size());
@@ -42,7 +42,8 @@ void Converter::convertAppend(std::string_view text, std::string& out) const {
     convertComposed(text, out, false);
 }
 
-void Converter::convertComposed(std::string_view text, std::string& out, bool mayHoldMarks) const {
+void CyrillicToLatin::convertComposed(std::string_view text, std::string& out,
+                                      bool mayHoldMarks) const {
     if (m_official) {
         m_official->convert(text, out, mayHoldMarks);
     } else if (m_iso9 && cyrillic::mayHoldLettersBeyondKeys(text)) {
@@ -54,7 +55,7 @@ void Converter::convertComposed(std::string_view text, std::string& out, bool ma
     }
 }
 
-std::size_t Converter::inputBytesFor(std::size_t outputBytes) const {
+std::size_t CyrillicToLatin::inputBytesFor(std::size_t outputBytes) const {
     // A character of the key range takes two bytes; anything else becomes
     // at most as long as it is.
     return outputBytes / std::max<std::size_t>((m_characterGrowth + 1) / 2, 1);
@@ -91,7 +92,7 @@ KeyCharCounts countKeyChars(std::string_view text) {
 
 } // namespace
 
-std::size_t Converter::outputSize(std::string_view text) const {
+std::size_t CyrillicToLatin::outputSize(std::string_view text) const {
     if (!m_plan->perCharacter()) {
         std::string out;
         out.reserve(outputSizeHint(text.size()));
@@ -133,17 +134,17 @@ std::size_t Converter::outputSize(std::string_view text) const {
     return size;
 }
 
-bool Converter::convertsPerCharacter() const {
+bool CyrillicToLatin::convertsPerCharacter() const {
     return m_plan->perCharacter();
 }
 
-std::size_t Converter::outputSizeHint(std::size_t inputSize) const {
+std::size_t CyrillicToLatin::outputSizeHint(std::size_t inputSize) const {
     return m_plan->sizeHint(inputSize);
 }
 
 namespace {
 
-// The cut for the table alone (see Converter::safePrefix).
+// The cut for the table alone (see CyrillicToLatin::safePrefix).
 std::size_t tableSafePrefix(const Plan& plan, std::string_view text) {
     const unsigned char* const begin = utf8::bytesOf(text);
     const unsigned char* const end = begin + text.size();
@@ -177,7 +178,7 @@ std::size_t tableSafePrefix(const Plan& plan, std::string_view text) {
 
 } // namespace
 
-std::size_t Converter::safePrefix(std::string_view text) const {
+std::size_t CyrillicToLatin::safePrefix(std::string_view text) const {
     const auto cutIn = [this](std::string_view prefix) {
         return m_official ? OfficialPlan::safePrefix(prefix) : tableSafePrefix(*m_plan, prefix);
     };

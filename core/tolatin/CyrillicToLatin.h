@@ -107,15 +107,16 @@ enum class OtherLetters {
     Iso9,
 };
 
-// A table compiled for fast conversion. Cheap enough to build per conversion;
+// A table compiled for fast conversion (the library's velmora::Converter holds
+// one, built once). Cheap enough to build per conversion;
 // it copies what it needs, so the table may change afterwards.
-class Converter {
+class CyrillicToLatin {
 public:
-    // Throws TableGrowthError (core/table/TableGrowth.h), before anything else, for
+    // Throws GrowthLimitError (core/table/TableGrowth.h), before anything else, for
     // a table that can make more than kMaxCharacterGrowth bytes of one
     // character.
-    explicit Converter(const TMappingTable& table, Rules rules = Rules::Table,
-                       OtherLetters otherLetters = OtherLetters::Kept);
+    explicit CyrillicToLatin(const TMappingTable& table, Rules rules = Rules::Table,
+                             OtherLetters otherLetters = OtherLetters::Kept);
 
     // Converts any text (lines and line ends included).
     std::string convert(std::string_view text) const;

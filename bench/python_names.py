@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""The Python module on many short names, against its peers, in one run.
+
+  PYTHONPATH=<build>/python python_names.py [COUNT] [--repeat N]
+
+COUNT names (200,000 unless given), each a word of Debian's Bulgarian
+hunspell dictionary (hunspell-bg) capitalised, the same every run, are put
+into Latin letters with the default table:
+
+  convert_many        Converter.convert_many(names): the whole list in one call
+  convert             [converter.convert(n) for n in names]
+  to_latin            [velmora.to_latin(n) for n in names]
+  str.translate       [n.translate(table) for n in names], table being our
+                      default table's letters (the same result here: no
+                      combination of the default table can match)
+  PyICU BGN           ICU's Transliterator "Bulgarian-Latin/BGN" (python3-icu),
+                      transliterate() for each name, when installed
+  empty call          len() of a Profile for each name: a pybind11 call that
+                      does nothing, the floor of any call per name
+
+Each is timed as the best of --repeat runs (5); the figure is microseconds a
+name, results included, and the ratio is to convert_many.
+
+The run is made twice: with Python's own allocator, as programs run, and
+again with PYTHONMALLOC=malloc. Python's allocator gives each run's strs
+fresh memory from the system (it returns what the previous run freed), and
+where the first touch of a page is dear, as in a virtual machine, that
+memory costs every method more than its conversion does; the C allocator
+keeps the freed memory for the next run, which shows what the methods
+themselves cost.
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+import time
+
+import velmora
+
+DICTIONARY = "/usr/share/hunspell/bg_BG.dic"
+
+
+def names(count):
+    with open(DICTIONARY, encoding="utf-8") as f:
+        next(f)
+        words = sorted({line.split("/")[0].strip() for line in f} - {""})
+    rng = random.Random(2009)
+    return [rng.choice(words).capitalize() for _ in range(count)]
+
+
+def best_of(repeat, run):
+    best = float("inf")
+    result = None
+    for _ in range(repeat):
+        start = time.perf_counter()
+        result = run()
+        best = min(best, time.perf_counter() - start)
+    return best, result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("count", type=int, nargs="?", default=200_000)
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--one-allocator", action="store_true",
+                        help="only the run with the allocator this process has")
+    args = parser.parse_args()
+
+    data = names(args.count)
+    converter = velmora.Converter()
+    profile = velmora.Profile()
+    table = str.maketrans({key: value for _, key, value in profile.entries() if len(key) == 1})
+    expected = converter.convert_many(data)
+
+    runs = [
+        ("convert_many", lambda: converter.convert_many(data)),
+        ("convert", lambda: [converter.convert(n) for n in data]),
+        ("to_latin", lambda: [velmora.to_latin(n) for n in data]),
+        ("str.translate", lambda: [n.translate(table) for n in data]),
+    ]
+    try:
+        import icu
+
+        bgn = icu.Transliterator.createInstance("Bulgarian-Latin/BGN")
+        runs.append(("PyICU BGN", lambda: [bgn.transliterate(n) for n in data]))
+    except ImportError:
+        print("(PyICU is not installed: apt-get install python3-icu)")
+    runs.append(("empty call", lambda: [len(profile) for n in data]))
+
+    print("%d names, %.1f letters on average; velmora %s, Python %s, PYTHONMALLOC=%s" %
+          (len(data), sum(map(len, data)) / len(data), velmora.__version__,
+           sys.version.split()[0], os.environ.get("PYTHONMALLOC", "(Python's own)")))
+    print("%-15s %10s %10s   %s" % ("", "µs a name", "ratio", "same result"))
+    first = None
+    for label, run in runs:
+        seconds, result = best_of(args.repeat, run)
+        per_name = seconds / len(data) * 1e6
+        first = first or per_name
+        same = "" if label == "empty call" else ("yes" if result == expected else "no (%d differ)" %
+                                                 sum(a != b for a, b in zip(result, expected)))
+        print("%-15s %10.3f %9.2fx   %s" % (label, per_name, per_name / first, same))
+    sys.stdout.flush()
+    if not args.one_allocator:
+        print()
+        subprocess.run([sys.executable, __file__, str(args.count), "--repeat", str(args.repeat),
+                        "--one-allocator"], env=dict(os.environ, PYTHONMALLOC="malloc"),
+                       check=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,74 @@
+#include "core/tocyrillic/LatinReadings.h"
+#include "core/tocyrillic/WordData.h"
+#include "library/Impl.h"
+#include "library/LibraryFolder.h"
+#include "profile/LocalFileSystem.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+std::shared_ptr<const WordData> loadWordData(const std::filesystem::path& file) {
+    std::string reason;
+    std::shared_ptr<const WordData> words = WordData::load(file, reason);
+    if (!words) {
+        throw WordDataError(displayedPath(file) + ": " + reason, file, reason);
+    }
+    return words;
+}
+
+} // namespace
+
+ToCyrillic::ToCyrillic() : ToCyrillic(installedWordData()) {}
+
+ToCyrillic::ToCyrillic(const std::filesystem::path& wordData)
+    : m_impl(
+          std::make_unique<Impl>(Impl{LatinToCyrillic(loadWordData(wordData), LatinReadings())})) {}
+
+ToCyrillic::ToCyrillic(const std::filesystem::path& wordData, const Table& table)
+    : m_impl(std::make_unique<Impl>(Impl{LatinToCyrillic(
+          loadWordData(wordData),
+          LatinReadings::forTable(table.m_impl->table, table.m_impl->fromProfile))})) {}
+
+ToCyrillic::ToCyrillic(const ToCyrillic& other) : m_impl(std::make_unique<Impl>(*other.m_impl)) {}
+ToCyrillic::ToCyrillic(ToCyrillic&& other) noexcept = default;
+ToCyrillic& ToCyrillic::operator=(const ToCyrillic& other) {
+    if (this != &other) {
+        m_impl = std::make_unique<Impl>(*other.m_impl);
+    }
+    return *this;
+}
+ToCyrillic& ToCyrillic::operator=(ToCyrillic&& other) noexcept = default;
+ToCyrillic::~ToCyrillic() = default;
+
+std::string ToCyrillic::convert(std::string_view text) {
+    return m_impl->converter.convert(text);
+}
+
+std::filesystem::path ToCyrillic::installedWordData() {
+    const std::filesystem::path name(WordData::kFileName);
+    const std::filesystem::path folder = libraryFolder();
+    std::vector<std::filesystem::path> candidates;
+    if (!folder.empty()) {
+        // Beside the library, and share/velmora beside its folder (the build
+        // tree) as the programs look, then the data folder of an installation
+        // that was moved elsewhere as a whole.
+        candidates = WordData::locations(folder);
+        candidates.push_back(folder / VELMORA_LIBRARY_TO_DATA / name);
+    }
+    candidates.push_back(std::filesystem::path(VELMORA_INSTALLED_DATA) / name);
+    for (const auto& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate.lexically_normal();
+        }
+    }
+    return (folder.empty() ? candidates.back() : folder / VELMORA_LIBRARY_TO_DATA / name)
+        .lexically_normal();
+}
+
+} // namespace velmora

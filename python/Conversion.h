@@ -1,0 +1,102 @@
+// How every conversion of the module runs: the str read where CPython keeps
+// it, the GIL released while it is encoded and converted, the result made a
+// str. For one text and for many in one call.
+#pragma once
+
+#include "PythonText.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <pybind11/pybind11.h>
+#include <string>
+#include <string_view>
+
+namespace velmora::python {
+
+// A str of the library's UTF-8 (see newStr).
+inline pybind11::str strOf(std::string_view utf8) {
+    PyObject* str = newStr(utf8);
+    if (str == nullptr) {
+        throw pybind11::error_already_set();
+    }
+    return pybind11::reinterpret_steal<pybind11::str>(str);
+}
+
+// text, which must be a str (TypeError naming the argument otherwise).
+inline pybind11::handle checkStr(PyObject* text, const char* function, const char* argument) {
+    if (!PyUnicode_Check(text)) {
+        throw pybind11::type_error(std::string(function) + "() argument '" + argument +
+                                   "' must be str, not " + Py_TYPE(text)->tp_name);
+    }
+    return text;
+}
+
+// convert(std::string_view utf8) -> std::string runs without the GIL; text
+// is a str.
+template <class Convert> pybind11::str convertOne(const pybind11::handle& text, Convert&& convert) {
+    const StrView view = viewOf(text.ptr());
+    std::string result;
+    {
+        pybind11::gil_scoped_release release;
+        const Utf8Text utf8(view);
+        result = convert(utf8.view());
+    }
+    return strOf(result);
+}
+
+// The conversion of each str of an iterable, as a list, with the GIL
+// released while they convert. The items are taken into a tuple first: a
+// list that another thread changes meanwhile cannot take a text away from
+// under the conversion. They go in batches, each converted into one buffer
+// that the next reuses, so that the buffers stay small and in the cache, and
+// a short text costs little more than its conversion and its str.
+template <class Convert>
+pybind11::list convertMany(const pybind11::handle& texts, Convert&& convert) {
+    if (PyUnicode_Check(texts.ptr()) || PyBytes_Check(texts.ptr())) {
+        throw pybind11::type_error("convert_many() takes an iterable of str, not a single " +
+                                   std::string(Py_TYPE(texts.ptr())->tp_name));
+    }
+    const auto items = pybind11::reinterpret_steal<pybind11::tuple>(PySequence_Tuple(texts.ptr()));
+    if (!items) {
+        throw pybind11::error_already_set();
+    }
+    const std::size_t count = static_cast<std::size_t>(PyTuple_GET_SIZE(items.ptr()));
+    pybind11::list list(count);
+
+    constexpr std::size_t kBatch = 1024;
+    StrView views[kBatch];
+    std::size_t ends[kBatch];
+    std::string results;
+    Utf8Buffer buffer;
+    for (std::size_t first = 0; first < count; first += kBatch) {
+        const std::size_t size = std::min(kBatch, count - first);
+        for (std::size_t i = 0; i < size; ++i) {
+            PyObject* item = PyTuple_GET_ITEM(items.ptr(), static_cast<Py_ssize_t>(first + i));
+            if (!PyUnicode_Check(item)) {
+                throw pybind11::type_error("convert_many() item " + std::to_string(first + i) +
+                                           " is not a str but " + Py_TYPE(item)->tp_name);
+            }
+            views[i] = viewOf(item);
+        }
+        {
+            pybind11::gil_scoped_release release;
+            results.clear();
+            for (std::size_t i = 0; i < size; ++i) {
+                results += convert(buffer.encode(views[i]));
+                ends[i] = results.size();
+            }
+        }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            PyObject* str = newStr(std::string_view(results).substr(start, ends[i] - start));
+            if (str == nullptr) {
+                throw pybind11::error_already_set();
+            }
+            PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(first + i), str);
+            start = ends[i];
+        }
+    }
+    return list;
+}
+
+} // namespace velmora::python

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The library as its users build with it: the build installed into a fresh
+# prefix, then a C++ project built with find_package(Velmora) and a C
+# program built with pkg-config --cflags --libs velmora, both run against
+# the installed library (and the C++ one with the installed word data).
+# Usage: consumer.sh <build dir> <configuration> <library dir, relative to the prefix> <version>
+# shellcheck source=tests/support/package.sh
+source "$(dirname "$0")/../support/package.sh"
+build="$1"
+config="$2"
+libdir="$3"
+version="$4"
+consumers="$(cd "$(dirname "$0")/../consumer" && pwd)"
+
+require_tool pkg-config pkg-config
+require_tool cc gcc
+
+prefix="$tmp/prefix"
+cmake --install "$build" --config "$config" --prefix "$prefix" >/dev/null
+for file in "include/velmora/velmora.hpp" "include/velmora/velmora.h" "include/velmora/export.h" \
+    "$libdir/libvelmora.so" "$libdir/cmake/Velmora/VelmoraConfig.cmake" \
+    "$libdir/cmake/Velmora/VelmoraConfigVersion.cmake" "$libdir/pkgconfig/velmora.pc"; do
+    [[ -e $prefix/$file ]] || fail "$file is not installed"
+done
+# The SONAME's link, to the library of the full version.
+[[ $(readlink "$prefix/$libdir/libvelmora.so") == libvelmora.so.${version%%.*} ]] ||
+    fail "libvelmora.so links to $(readlink "$prefix/$libdir/libvelmora.so")"
+[[ $(readlink "$prefix/$libdir/libvelmora.so.${version%%.*}") == "libvelmora.so.$version" ]] ||
+    fail "libvelmora.so.${version%%.*} links to $(readlink "$prefix/$libdir/libvelmora.so.${version%%.*}")"
+export LD_LIBRARY_PATH="$prefix/$libdir"
+
+expected="$version
+Sofia, BULGARIA
+България"
+cmake -S "$consumers/cpp" -B "$tmp/cpp" -G Ninja -DCMAKE_BUILD_TYPE="$config" \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/cpp.log" 2>&1 ||
+    fail "find_package(Velmora) fails: $(cat "$tmp/cpp.log")"
+cmake --build "$tmp/cpp" >>"$tmp/cpp.log" 2>&1 || fail "the C++ consumer does not build: $(cat "$tmp/cpp.log")"
+got="$("$tmp/cpp/consumer" "София, БЪЛГАРИЯ" "Balgariya" 2>&1)" || fail "the C++ consumer fails: $got"
+[[ $got == "$expected" ]] || fail "the C++ consumer gives '$got', not '$expected'"
+# A program built for another major version finds no library.
+next="$((${version%%.*} + 1)).0"
+if cmake -S "$consumers/cpp" -B "$tmp/next" -G Ninja -DVELMORA_WANTED="$next" \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/next.log" 2>&1; then
+    fail "find_package(Velmora $next) accepts libvelmora $version"
+fi
+
+export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
+[[ $(pkg-config --modversion velmora) == "$version" ]] ||
+    fail "pkg-config says velmora $(pkg-config --modversion velmora)"
+# shellcheck disable=SC2046 # pkg-config's words are separate arguments
+cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$tmp/c-consumer" "$consumers/c/main.c" \
+    $(pkg-config --cflags --libs velmora) >"$tmp/c.log" 2>&1 ||
+    fail "the C consumer does not build: $(cat "$tmp/c.log")"
+got="$("$tmp/c-consumer" "София, БЪЛГАРИЯ" 2>&1)" || fail "the C consumer fails: $got"
+[[ $got == "$version
+Sofia, BULGARIA" ]] || fail "the C consumer gives '$got'"
+echo "OK: find_package(Velmora) and pkg-config velmora against an installed libvelmora $version"

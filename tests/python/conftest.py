@@ -1,0 +1,53 @@
+import os
+import sys
+import threading
+import time
+
+import pytest
+
+
+@pytest.fixture
+def word_data():
+    """The word data built in the build tree (CTest says where)."""
+    path = os.environ.get("VELMORA_WORD_DATA")
+    if not path:
+        pytest.skip("VELMORA_WORD_DATA names no word data file")
+    return path
+
+
+@pytest.fixture
+def assert_releases_gil():
+    """check(convert) fails unless convert() lets other threads run meanwhile.
+
+    With a switch interval of seconds, a thread waiting for the GIL gets it at
+    once only when the holder releases it. The main thread sleeps briefly
+    while another thread converts in a loop: it wakes within its sleep when
+    the conversion releases the GIL, and only after the interval otherwise.
+    convert() must take at least milliseconds.
+    """
+    return _assert_releases_gil
+
+
+def _assert_releases_gil(convert):
+    interval = sys.getswitchinterval()
+    stop = threading.Event()
+    started = threading.Event()
+
+    def work():
+        started.set()
+        while not stop.is_set():
+            convert()
+
+    sys.setswitchinterval(5.0)
+    worker = threading.Thread(target=work)
+    try:
+        worker.start()
+        started.wait()
+        begin = time.monotonic()
+        time.sleep(0.01)
+        waited = time.monotonic() - begin
+    finally:
+        stop.set()
+        worker.join()
+        sys.setswitchinterval(interval)
+    assert waited < 2.5, "the GIL was held for %.1f s while converting" % waited
