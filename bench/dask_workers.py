@@ -21,7 +21,7 @@ from dask.distributed import Client, LocalCluster
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "python"))
-from records import write_csv  # noqa: E402
+from records import records, write_csv  # noqa: E402
 
 import velmora  # noqa: E402
 
@@ -53,7 +53,7 @@ def main():
         filter(None, [str(HERE), os.environ.get("PYTHONPATH")]))
     with tempfile.TemporaryDirectory() as folder:
         csv = os.path.join(folder, "records.csv")
-        write_csv(csv, rows)
+        write_csv(csv, records(rows))
         size = os.path.getsize(csv) / 1e6
         one = run(csv, folder, 1)
         two = run(csv, folder, 2)

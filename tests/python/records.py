@@ -8,6 +8,7 @@ punctuation is that of an address book.
 
 import csv
 import random
+import re
 
 _WORD_LISTS = ("/usr/share/hunspell/bg_BG.dic", "/usr/share/dict/bulgarian")
 _TOWNS = ("София", "Пловдив", "Варна", "Бургас", "Русе", "Стара Загора", "Плевен",
@@ -24,9 +25,8 @@ def bulgarian_words():
         except OSError:
             continue
         text = raw.decode("cp1251" if path.endswith(".dic") else "utf-8", errors="ignore")
-        words = [line.split("/")[0] for line in text.splitlines()]
-        words = [w for w in words if len(w) > 2 and w.isalpha() and w.islower()
-                 and all("а" <= c <= "я" for c in w)]
+        # A word of three small letters or more, before its affix classes.
+        words = re.findall(r"^([а-я]{3,})(?:/|$)", text, re.MULTILINE)
         if words:
             return words
     raise OSError("no Bulgarian word list in " + ", ".join(_WORD_LISTS))
@@ -36,21 +36,26 @@ def records(count, seed=2026):
     """count (name, address) pairs, the same for the same seed."""
     rng = random.Random(seed)
     words = bulgarian_words()
-    pick = rng.choice
+    first = rng.choices(words, k=count)
+    last = rng.choices(words, k=count)
+    capitals = rng.choices((False, True), weights=(9, 1), k=count)
+    streets = rng.choices(_STREETS, k=count)
+    street_names = rng.choices(words, k=count)
+    numbers = rng.choices(range(1, 251), k=count)
+    towns = rng.choices(_TOWNS, k=count)
+    codes = rng.choices(range(1000, 10000), k=count)
     result = []
-    for _ in range(count):
-        name = pick(words).capitalize() + " " + pick(words).capitalize()
-        if rng.random() < 0.1:
-            name = name.upper()
-        address = "%s %s %d, %s %d" % (pick(_STREETS), pick(words).capitalize(),
-                                       rng.randint(1, 250), pick(_TOWNS), rng.randint(1000, 9999))
-        result.append((name, address))
+    for i in range(count):
+        name = first[i].capitalize() + " " + last[i].capitalize()
+        address = "%s %s %d, %s %d" % (streets[i], street_names[i].capitalize(), numbers[i],
+                                       towns[i], codes[i])
+        result.append((name.upper() if capitals[i] else name, address))
     return result
 
 
-def write_csv(path, count, seed=2026):
-    """A CSV file of count records with the columns name and address."""
+def write_csv(path, rows):
+    """A CSV file of (name, address) rows, with a header line."""
     with open(path, "w", newline="", encoding="utf-8") as file:
         writer = csv.writer(file)
         writer.writerow(("name", "address"))
-        writer.writerows(records(count, seed))
+        writer.writerows(rows)

@@ -15,9 +15,14 @@ distributed = pytest.importorskip("dask.distributed")
 import pandas as pd  # noqa: E402 (after the skips: pandas comes with dask)
 
 import velmora  # noqa: E402
-from records import write_csv  # noqa: E402
+from records import records, write_csv  # noqa: E402
 
 ROWS = 1_000_000
+
+# Under the sanitizers every worker process would load their runtime too:
+# the module's own tests cover the library there.
+pytestmark = pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""),
+                                reason="worker processes under the sanitizers' runtime")
 
 
 def to_latin_partition(names: pd.Series) -> pd.Series:
@@ -31,13 +36,15 @@ def to_latin_partition(names: pd.Series) -> pd.Series:
 
 
 @pytest.fixture(scope="module")
-def records_csv(tmp_path_factory):
+def names_and_csv(tmp_path_factory):
+    rows = records(ROWS)
     path = tmp_path_factory.mktemp("records") / "records.csv"
-    write_csv(path, ROWS)
-    return path
+    write_csv(path, rows)
+    return [name for name, _ in rows], path
 
 
-def test_a_cluster_of_processes_converts_a_column_as_one_process_does(records_csv, monkeypatch):
+def test_a_cluster_of_processes_converts_a_column_as_one_process_does(names_and_csv, monkeypatch):
+    names, records_csv = names_and_csv
     # The workers import this file to find to_latin_partition.
     here = str(pathlib.Path(__file__).parent)
     monkeypatch.setenv("PYTHONPATH", os.pathsep.join(filter(None, [here, os.environ.get("PYTHONPATH")])))
@@ -49,9 +56,8 @@ def test_a_cluster_of_processes_converts_a_column_as_one_process_does(records_cs
         latin = frame["name"].map_partitions(to_latin_partition, meta=("name", "object"))
         on_cluster = latin.compute()
 
-    names = pd.read_csv(records_csv, dtype=str, keep_default_na=False)["name"]
-    serial = velmora.Converter(official=True).convert_many(names.tolist())
+    serial = velmora.Converter(official=True).convert_many(names)
     assert len(on_cluster) == ROWS
     assert on_cluster.tolist() == serial
     # A sample of what came out, checked by itself.
-    assert on_cluster.iloc[0] == velmora.to_latin(names.iloc[0], official=True)
+    assert on_cluster.iloc[0] == velmora.to_latin(names[0], official=True)
