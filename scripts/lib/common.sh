@@ -19,7 +19,9 @@ VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
     # page and the Windows resource script.
     dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64
     # The Python module and its tests, for Debian's python3.
-    python3-dev pybind11-dev python3-pybind11 python3-pytest)
+    python3-dev pybind11-dev python3-pybind11 python3-pytest
+    # Dask, for the test that converts a column on a cluster of processes.
+    python3-dask python3-distributed python3-pandas)
 
 ensure_packages() {
     local missing=()
