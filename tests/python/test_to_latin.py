@@ -175,6 +175,17 @@ def test_stream_pieces_convert_as_the_whole():
     assert stream.feed("Жаба ") + stream.finish() == "Zhaba "
 
 
+def test_stream_refuses_a_word_without_end():
+    # The official rules must see a word whole: a stream holds no more than
+    # a mebibyte of one, and says so with the library's error.
+    stream = velmora.Converter(official=True).stream()
+    assert stream.feed("Жаба ") == "Zhaba "
+    stream.feed("ж" * (1 << 20))
+    with pytest.raises(velmora.Error) as raised:
+        stream.feed("а")
+    assert type(raised.value) is velmora.Error and str(raised.value) != ""
+
+
 def test_converter_pickles_with_its_values_and_options():
     profile = velmora.Profile()
     profile["Edit7Caps"] = "J"
