@@ -20,6 +20,8 @@
 // Thread safety: a Converter is immutable once made, and may be used from
 // any number of threads at once. A Table, a Stream and a ToCyrillic are
 // values: one thread at a time for each, and copies are independent.
+// An object of these classes that was moved from may only be assigned to or
+// destroyed.
 #pragma once
 
 #include "velmora/export.h"
@@ -202,8 +204,7 @@ private:
 // grow long) is refused: the feed that meets it still returns the conversion
 // of the text before it, and the next feed or finish throws Error, as every
 // call after it does. After finish the stream takes a new text. A Stream
-// keeps its Converter's table alive; a moved-from Stream may only be
-// assigned to or destroyed.
+// keeps what it needs of its Converter, which may go first.
 class VELMORA_API Stream {
 public:
     Stream(Stream&& other) noexcept;

@@ -37,6 +37,7 @@ int main(void) {
               strcmp(allocated, "Zhaba") == 0,
           "velmora_convert_alloc");
     velmora_free(allocated);
+    velmora_converter_free(converter);
     check(velmora_converter_new(NULL, 0x100u, &converter) == VELMORA_INVALID_ARGUMENT &&
               converter == NULL && strlen(velmora_last_error()) > 0,
           "an unknown flag");

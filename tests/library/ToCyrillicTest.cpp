@@ -38,6 +38,9 @@ TEST(ToCyrillicTest, ReadsWhatATableWrites) {
 }
 
 TEST(ToCyrillicTest, FindsTheWordDataBesideTheLibrary) {
+#ifdef VELMORA_STATIC
+    GTEST_SKIP() << "linked in, the library is where the test program is";
+#endif
     // In the build tree the library's folder is beside share/velmora, as
     // an installation's is.
     std::error_code error;
