@@ -124,7 +124,7 @@ def test_convert_many_takes_any_iterable(make):
         ("Жаба", "not a single str"),
         (b"abc", "not a single bytes"),
         (["Жаба", 3], "item 1 is not a str but int"),
-        (5, "not iterable"),
+        (5, "incompatible function arguments"),
     ],
     ids=["str", "bytes", "int item", "not iterable"],
 )
