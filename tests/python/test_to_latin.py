@@ -158,6 +158,20 @@ def test_threads_share_one_converter():
     assert results == expected
 
 
+def test_convert_many_in_a_thread_of_the_smallest_stack():
+    converter = velmora.Converter()
+    results = []
+    size = threading.stack_size(32768)
+    try:
+        thread = threading.Thread(target=lambda: results.append(
+            converter.convert_many(["Жаба"] * 3000)[-1]))
+        thread.start()
+        thread.join()
+    finally:
+        threading.stack_size(size)
+    assert results == ["Zhaba"]
+
+
 def test_stream_pieces_convert_as_the_whole():
     converter = velmora.Converter(official=True)
     text = "Мария Иванова, София, БЪЛГАРИЯ\n" * 50
