@@ -18,8 +18,9 @@ into Latin letters with the default table:
   empty call          len() of a Profile for each name: a pybind11 call that
                       does nothing, the floor of any call per name
 
-Each is timed as the best of --repeat runs (5); the figure is microseconds a
-name, results included, and the ratio is to convert_many.
+Each is timed as the best of --repeat runs (5), the methods taking turns;
+the figure is microseconds a name, results included, and the ratio is to
+convert_many.
 
 The run is made twice: with Python's own allocator, as programs run, and
 again with PYTHONMALLOC=malloc. Python's allocator gives each run's strs
@@ -49,14 +50,23 @@ def names(count):
     return [rng.choice(words).capitalize() for _ in range(count)]
 
 
-def best_of(repeat, run):
-    best = float("inf")
-    result = None
-    for _ in range(repeat):
-        start = time.perf_counter()
-        result = run()
-        best = min(best, time.perf_counter() - start)
-    return best, result
+def best_times(repeat, runs):
+    """The best time of each run, and whether its result is the expected one.
+
+    The runs take turns, so that each meets the memory that the others leave
+    as often as they do: a run right after its own twin finds Python's
+    allocator in another state."""
+    best = {label: float("inf") for label, _ in runs}
+    results = {}
+    for turn in range(repeat):
+        for label, run in runs:
+            start = time.perf_counter()
+            result = run()
+            best[label] = min(best[label], time.perf_counter() - start)
+            if turn == 0:
+                results[label] = result
+            del result
+    return best, results
 
 
 def main():
@@ -92,14 +102,14 @@ def main():
           (len(data), sum(map(len, data)) / len(data), velmora.__version__,
            sys.version.split()[0], os.environ.get("PYTHONMALLOC", "(Python's own)")))
     print("%-15s %10s %10s   %s" % ("", "µs a name", "ratio", "same result"))
-    first = None
-    for label, run in runs:
-        seconds, result = best_of(args.repeat, run)
-        per_name = seconds / len(data) * 1e6
-        first = first or per_name
+    best, results = best_times(args.repeat, runs)
+    first = best["convert_many"]
+    for label, _ in runs:
+        result = results[label]
         same = "" if label == "empty call" else ("yes" if result == expected else "no (%d differ)" %
                                                  sum(a != b for a, b in zip(result, expected)))
-        print("%-15s %10.3f %9.2fx   %s" % (label, per_name, per_name / first, same))
+        print("%-15s %10.3f %9.2fx   %s" % (label, best[label] / len(data) * 1e6,
+                                          best[label] / first, same))
     sys.stdout.flush()
     if not args.one_allocator:
         print()

@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::python {
 
@@ -63,9 +64,10 @@ pybind11::list convertMany(const pybind11::handle& texts, Convert&& convert) {
     const std::size_t count = static_cast<std::size_t>(PyTuple_GET_SIZE(items.ptr()));
     pybind11::list list(count);
 
+    // On the heap: a thread may have a small stack (threading.stack_size).
     constexpr std::size_t kBatch = 1024;
-    StrView views[kBatch];
-    std::size_t ends[kBatch];
+    std::vector<StrView> views(std::min(kBatch, count));
+    std::vector<std::size_t> ends(views.size());
     std::string results;
     Utf8Buffer buffer;
     for (std::size_t first = 0; first < count; first += kBatch) {

@@ -185,14 +185,14 @@ other Cyrillic alphabets by ISO 9 (ы -> y, ї -> ï) instead of leaving them
 as they are. Raises velmora.TableGrowthError (a ValueError) for a table that
 could turn one character into unbounded text, and velmora.ProfileError (an
 OSError) when a profile file cannot be read.)")
-        .def(py::init([](const py::handle& profile, bool official, bool allCyrillic) {
+        .def(py::init([](const py::object& profile, bool official, bool allCyrillic) {
                  return BoundConverter(tableFrom(profile), optionsOf(official, allCyrillic));
              }),
              py::arg("profile") = py::none(), py::kw_only(), py::arg("official") = false,
              py::arg("all_cyrillic") = false)
         .def(
             "convert_many",
-            [](const BoundConverter& self, const py::handle& texts) {
+            [](const BoundConverter& self, const py::iterable& texts) {
                 return convertMany(
                     texts, [&](std::string_view utf8) { return self.converter().convert(utf8); });
             },
@@ -200,8 +200,9 @@ OSError) when a profile file cannot be read.)")
             R"(The conversions of many texts, as a list: the same as [convert(t) for t in texts].
 
 texts is any iterable of str (a list, a tuple, a generator). All of them are
-converted in one call, with the GIL released once, so that a long list of
-short texts (names, addresses) costs far less than a call for each.)")
+converted in one call, with the GIL released while they convert, so that a
+long list of short texts (names, addresses) costs far less than a call for
+each.)")
         .def(
             "stream",
             [](const BoundConverter& self) {

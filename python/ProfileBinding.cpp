@@ -58,7 +58,7 @@ std::size_t indexOf(const velmora::Table& table, const py::handle& entry) {
                          Py_TYPE(entry.ptr())->tp_name);
 }
 
-void setValue(velmora::Table& table, const py::handle& entry, const py::str& value) {
+void setValue(velmora::Table& table, const py::object& entry, const py::str& value) {
     const std::size_t index = indexOf(table, entry);
     const Utf8Text utf8(viewOf(value.ptr()));
     table.setValue(index, utf8.view());
@@ -171,7 +171,7 @@ store (a line break or NUL, or more than a profile keeps).)")
         .def("__len__", [](const velmora::Table&) { return kSize; })
         .def(
             "__getitem__",
-            [](const velmora::Table& table, const py::handle& entry) {
+            [](const velmora::Table& table, const py::object& entry) {
                 return strOf(table.value(indexOf(table, entry)));
             },
             py::arg("entry"),
@@ -181,7 +181,7 @@ store (a line break or NUL, or more than a profile keeps).)")
              "Sets the value of an entry, given by its position or its name.")
         .def(
             "__contains__",
-            [](const velmora::Table& table, const py::handle& name) {
+            [](const velmora::Table& table, const py::object& name) {
                 return PyUnicode_Check(name.ptr()) && positionOfName(table, name) < kSize;
             },
             py::arg("name"), "Whether an entry has this name.")
@@ -217,10 +217,10 @@ store (a line break or NUL, or more than a profile keeps).)")
             "An independent copy.")
         .def("__copy__", [](const velmora::Table& table) { return velmora::Table(table); })
         .def("__deepcopy__",
-             [](const velmora::Table& table, const py::handle&) { return velmora::Table(table); })
+             [](const velmora::Table& table, const py::object&) { return velmora::Table(table); })
         .def(
             "__eq__",
-            [](const velmora::Table& table, const py::handle& other) -> py::object {
+            [](const velmora::Table& table, const py::object& other) -> py::object {
                 if (!py::isinstance<velmora::Table>(other)) {
                     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
                 }

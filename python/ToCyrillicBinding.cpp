@@ -75,7 +75,7 @@ private:
     std::vector<std::unique_ptr<velmora::ToCyrillic>> m_free;
 };
 
-std::unique_ptr<ToCyrillicPool> makePool(const py::handle& wordData, const py::handle& profile) {
+std::unique_ptr<ToCyrillicPool> makePool(const py::object& wordData, const py::object& profile) {
     std::optional<std::filesystem::path> path;
     if (!wordData.is_none()) {
         try {
@@ -144,7 +144,7 @@ the word data is missing or damaged.)")
             py::arg("text"), "The Cyrillic of a text (any length, line ends included).")
         .def(
             "convert_many",
-            [](ToCyrillicPool& self, const py::handle& texts) {
+            [](ToCyrillicPool& self, const py::iterable& texts) {
                 return self.withConverter([&](velmora::ToCyrillic& converter) {
                     return convertMany(
                         texts, [&](std::string_view utf8) { return converter.convert(utf8); });
@@ -154,7 +154,7 @@ the word data is missing or damaged.)")
             R"(The conversions of many texts, as a list: the same as [convert(t) for t in texts].
 
 texts is any iterable of str; all are converted in one call, with the GIL
-released once.)")
+released while they convert.)")
         .def_property_readonly(
             "word_data",
             [](const ToCyrillicPool& self) {
@@ -180,7 +180,7 @@ released once.)")
 
     module.def(
         "to_cyrillic",
-        [](const py::str& text, const py::handle& profile) {
+        [](const py::str& text, const py::object& profile) {
             if (profile.is_none()) {
                 return convertWith(installedPool(), text);
             }

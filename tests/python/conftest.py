@@ -6,13 +6,25 @@ import time
 import pytest
 
 
-@pytest.fixture
+@pytest.fixture(scope="session")
 def word_data():
-    """The word data built in the build tree (CTest says where)."""
-    path = os.environ.get("VELMORA_WORD_DATA")
-    if not path:
-        pytest.skip("VELMORA_WORD_DATA names no word data file")
+    """The word data built in the build tree (CTest says where), or the
+    installed one where the tests run against an installation."""
+    import velmora
+
+    path = os.environ.get("VELMORA_WORD_DATA") or velmora.ToCyrillic.installed_word_data()
+    if not os.path.isfile(path):
+        pytest.skip("no word data: VELMORA_WORD_DATA names none, none is installed")
     return path
+
+
+@pytest.fixture(scope="session")
+def to_cyrillic(word_data):
+    """One ToCyrillic of that word data, which takes long to load under the
+    sanitizers, for the tests that need no other."""
+    import velmora
+
+    return velmora.ToCyrillic(word_data)
 
 
 @pytest.fixture

@@ -18,15 +18,15 @@ CASES = [
 
 
 @pytest.mark.parametrize("latin, expected", [c[1:] for c in CASES], ids=[c[0] for c in CASES])
-def test_conversions(word_data, latin, expected):
-    assert velmora.ToCyrillic(word_data).convert(latin) == expected
+def test_conversions(to_cyrillic, latin, expected):
+    assert to_cyrillic.convert(latin) == expected
 
 
-def test_to_cyrillic_finds_the_word_data_beside_the_library(word_data):
+def test_to_cyrillic_finds_the_word_data_beside_the_library(to_cyrillic):
     # In the build tree as when installed: share/velmora beside the library.
     text = "Zdravei, kak si? 6te hodim li na more?"
-    assert velmora.to_cyrillic(text) == velmora.ToCyrillic(word_data).convert(text)
-    assert velmora.ToCyrillic().convert(text) == velmora.to_cyrillic(text)
+    assert velmora.to_cyrillic(text) == to_cyrillic.convert(text)
+    assert velmora.ToCyrillic.installed_word_data() == to_cyrillic.word_data
 
 
 def test_a_profile_reads_what_its_values_write(word_data, tmp_path):
@@ -34,24 +34,22 @@ def test_a_profile_reads_what_its_values_write(word_data, tmp_path):
     # where its values are the defaults.
     defaults = tmp_path / "defaults.ini"
     velmora.Profile().save(defaults)
-    assert velmora.ToCyrillic(word_data).convert("badem") == "бадем"
-    for profile in (defaults, str(defaults), velmora.Profile.open(defaults)):
-        assert velmora.ToCyrillic(word_data, profile=profile).convert("badem") == "бъдем"
-        assert velmora.to_cyrillic("badem", profile=profile) == "бъдем"
+    assert velmora.to_cyrillic("badem") == "бадем"
+    assert velmora.ToCyrillic(word_data, profile=defaults).convert("badem") == "бъдем"
+    assert velmora.to_cyrillic("badem", profile=str(defaults)) == "бъдем"
+    assert velmora.to_cyrillic("badem", profile=velmora.Profile.open(defaults)) == "бъдем"
     mine = tmp_path / "mine.ini"
     mine.write_bytes(b"[Mappings]\r\nEdit7Caps=Zz\r\nEdit7Small=zz\r\n")
     assert (velmora.ToCyrillic(word_data, profile=mine).convert("zzaba Zzaba zhaba")
             == "жаба Жаба жаба")
 
 
-def test_convert_many_equals_a_loop_of_convert(word_data):
-    to_cyrillic = velmora.ToCyrillic(word_data)
+def test_convert_many_equals_a_loop_of_convert(to_cyrillic):
     texts = ["Zhaba", "6te sam", "", "Sofia", "kak si", "ZHABA 🐸", "café"] * 50
     assert to_cyrillic.convert_many(texts) == [to_cyrillic.convert(t) for t in texts]
 
 
-def test_threads_share_one_converter(word_data):
-    to_cyrillic = velmora.ToCyrillic(word_data)
+def test_threads_share_one_converter(to_cyrillic):
     texts = ["Zdravei %d, kak si? 6te hodim li na more?" % i for i in range(300)]
     expected = [to_cyrillic.convert(t) for t in texts]
     results = {}
@@ -98,8 +96,7 @@ def test_damaged_word_data_is_an_oserror(tmp_path):
 BIG = "Zdravei, kak si? 6te hodim li na more? " * 2000
 
 
-def test_conversions_release_the_gil(word_data, assert_releases_gil):
-    to_cyrillic = velmora.ToCyrillic(word_data)
+def test_conversions_release_the_gil(to_cyrillic, assert_releases_gil):
     assert_releases_gil(lambda: to_cyrillic.convert(BIG))
     assert_releases_gil(lambda: to_cyrillic.convert_many([BIG]))
     assert_releases_gil(lambda: velmora.to_cyrillic(BIG))

@@ -124,7 +124,7 @@ def test_convert_many_takes_any_iterable(make):
         ("Жаба", "not a single str"),
         (b"abc", "not a single bytes"),
         (["Жаба", 3], "item 1 is not a str but int"),
-        (5, "not iterable"),
+        (5, "incompatible function arguments"),
     ],
     ids=["str", "bytes", "int item", "not iterable"],
 )
@@ -158,6 +158,20 @@ def test_threads_share_one_converter():
     assert results == expected
 
 
+def test_convert_many_in_a_thread_of_the_smallest_stack():
+    converter = velmora.Converter()
+    results = []
+    size = threading.stack_size(32768)
+    try:
+        thread = threading.Thread(target=lambda: results.append(
+            converter.convert_many(["Жаба"] * 3000)[-1]))
+        thread.start()
+        thread.join()
+    finally:
+        threading.stack_size(size)
+    assert results == ["Zhaba"]
+
+
 def test_stream_pieces_convert_as_the_whole():
     converter = velmora.Converter(official=True)
     text = "Мария Иванова, София, БЪЛГАРИЯ\n" * 50
@@ -173,6 +187,17 @@ def test_stream_pieces_convert_as_the_whole():
     assert "".join(out) == converter.convert(text)
     # After finish the stream takes a new text.
     assert stream.feed("Жаба ") + stream.finish() == "Zhaba "
+
+
+def test_stream_refuses_a_word_without_end():
+    # The official rules must see a word whole: a stream holds no more than
+    # a mebibyte of one, and says so with the library's error.
+    stream = velmora.Converter(official=True).stream()
+    assert stream.feed("Жаба ") == "Zhaba "
+    stream.feed("ж" * (1 << 20))
+    with pytest.raises(velmora.Error) as raised:
+        stream.feed("а")
+    assert type(raised.value) is velmora.Error and str(raised.value) != ""
 
 
 def test_converter_pickles_with_its_values_and_options():
