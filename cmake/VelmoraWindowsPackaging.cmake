@@ -100,6 +100,10 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)
 set(CPACK_STRIP_FILES ON)
 # The zip unpacks into one folder of the package's name.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# One package of everything installed, the library's components included:
+# with components, CPack's NSIS generator writes its own CPACK_NSIS_DEFINES
+# over ours, and the installer would lose its 64-bit stub below.
+set(CPACK_MONOLITHIC_INSTALL ON)
 
 # A 64-bit installer (NSIS's amd64 stub) for 64-bit programs: it needs no
 # 32-bit layer, sees the 64-bit registry, and shows any Unicode text.
