@@ -18,10 +18,10 @@ CyrillicToLatin compiled(const TMappingTable& table, const Options& options) {
 } // namespace
 
 Converter::Converter()
-    : m_impl(std::make_shared<const Impl>(compiled(TMappingTable(), Options()), Options())) {}
+    : m_impl(std::make_shared<const Impl>(Impl{compiled(TMappingTable(), Options()), Options()})) {}
 
 Converter::Converter(const Table& table, Options options)
-    : m_impl(std::make_shared<const Impl>(compiled(table.m_impl->table, options), options)) {}
+    : m_impl(std::make_shared<const Impl>(Impl{compiled(table.m_impl->table, options), options})) {}
 
 std::string Converter::convert(std::string_view text) const {
     return m_impl->converter.convert(text);
