@@ -21,7 +21,9 @@ VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
     # The Python module and its tests, for Debian's python3.
     python3-dev pybind11-dev python3-pybind11 python3-pytest
     # Dask, for the test that converts a column on a cluster of processes.
-    python3-dask python3-distributed python3-pandas)
+    python3-dask python3-distributed python3-pandas
+    # The library's ABI check against the release's baseline.
+    abigail-tools)
 
 ensure_packages() {
     local missing=()
