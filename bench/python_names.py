@@ -17,6 +17,9 @@ into Latin letters with the default table:
                       transliterate() for each name, when installed
   empty call          len() of a Profile for each name: a pybind11 call that
                       does nothing, the floor of any call per name
+  new strs only       list(map(bytes.decode, latin)), latin being the results
+                      as UTF-8 bytes: making the list of result strs and
+                      nothing else, the floor of any list form
 
 Each is timed as the best of --repeat runs (5), the methods taking turns;
 the figure is microseconds a name, results included, and the ratio is to
@@ -97,6 +100,8 @@ def main():
     except ImportError:
         print("(PyICU is not installed: apt-get install python3-icu)")
     runs.append(("empty call", lambda: [len(profile) for n in data]))
+    latin = [n.encode() for n in expected]
+    runs.append(("new strs only", lambda: list(map(bytes.decode, latin))))
 
     print("%d names, %.1f letters on average; velmora %s, Python %s, PYTHONMALLOC=%s" %
           (len(data), sum(map(len, data)) / len(data), velmora.__version__,
@@ -106,7 +111,7 @@ def main():
     first = best["convert_many"]
     for label, _ in runs:
         result = results[label]
-        same = "" if label == "empty call" else ("yes" if result == expected else "no (%d differ)" %
+        same = "" if label in ("empty call", "new strs only") else ("yes" if result == expected else "no (%d differ)" %
                                                  sum(a != b for a, b in zip(result, expected)))
         print("%-15s %10.3f %9.2fx   %s" % (label, best[label] / len(data) * 1e6,
                                           best[label] / first, same))

@@ -39,4 +39,8 @@ const Options& Converter::options() const noexcept {
     return m_impl->options;
 }
 
+void Converter::convertTo(std::string_view text, std::string& out) const {
+    m_impl->converter.convertAppend(text, out);
+}
+
 } // namespace velmora

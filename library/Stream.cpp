@@ -25,26 +25,34 @@ Stream& Stream::operator=(Stream&& other) noexcept = default;
 Stream::~Stream() = default;
 
 std::string Stream::feed(std::string_view piece) {
-    Impl& impl = *m_impl;
-    if (impl.refused) {
-        throw refusal(impl.stream.holdLimit(), impl.owner->options.official);
-    }
     std::string out;
-    const CyrillicToLatin& converter = impl.owner->converter;
-    impl.refused = !impl.stream.feed(
-        piece, [&](std::string_view part) { converter.convertAppend(part, out); });
+    feedTo(piece, out);
     return out;
 }
 
 std::string Stream::finish() {
+    std::string out;
+    finishTo(out);
+    return out;
+}
+
+void Stream::feedTo(std::string_view piece, std::string& out) {
     Impl& impl = *m_impl;
     if (impl.refused) {
         throw refusal(impl.stream.holdLimit(), impl.owner->options.official);
     }
-    std::string out;
+    const CyrillicToLatin& converter = impl.owner->converter;
+    impl.refused = !impl.stream.feed(
+        piece, [&](std::string_view part) { converter.convertAppend(part, out); });
+}
+
+void Stream::finishTo(std::string& out) {
+    Impl& impl = *m_impl;
+    if (impl.refused) {
+        throw refusal(impl.stream.holdLimit(), impl.owner->options.official);
+    }
     const CyrillicToLatin& converter = impl.owner->converter;
     impl.stream.finish([&](std::string_view part) { converter.convertAppend(part, out); });
-    return out;
 }
 
 } // namespace velmora

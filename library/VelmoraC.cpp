@@ -120,6 +120,33 @@ velmora_status deliverAllocated(std::string_view result, char** out, std::size_t
     return VELMORA_OK;
 }
 
+// A string per thread that the conversions into the caller's buffer convert
+// into, so that a short text costs no allocation; what a long text made it
+// grow to is let go after the call.
+class ThreadBuffer {
+public:
+    ThreadBuffer() : m_text(buffer()) { m_text.clear(); }
+    ~ThreadBuffer() {
+        if (m_text.capacity() > kKeptBytes) {
+            std::string().swap(m_text);
+        }
+    }
+    ThreadBuffer(const ThreadBuffer&) = delete;
+    ThreadBuffer& operator=(const ThreadBuffer&) = delete;
+
+    std::string& text() { return m_text; }
+
+private:
+    static constexpr std::size_t kKeptBytes = 64 * 1024;
+
+    static std::string& buffer() {
+        thread_local std::string text;
+        return text;
+    }
+
+    std::string& m_text;
+};
+
 template <typename Handle, typename... Args> velmora_status make(Handle** handle, Args&&... args) {
     *handle = new Handle{std::forward<Args>(args)...};
     return VELMORA_OK;
@@ -133,7 +160,7 @@ const char* missingInput(const void* handle, const char* handleName, const char*
 }
 
 // What the functions that give a text in the caller's buffer share: the
-// checks, then make's result delivered.
+// checks, then the text that make(std::string&) writes delivered.
 template <typename Make>
 velmora_status intoBuffer(char* out, std::size_t capacity, std::size_t* length, const char* missing,
                           Make&& make) noexcept {
@@ -147,7 +174,11 @@ velmora_status intoBuffer(char* out, std::size_t capacity, std::size_t* length, 
     if (missing != nullptr) {
         return nullArgument(missing);
     }
-    return guarded([&] { return deliver(make(), out, capacity, length); });
+    return guarded([&] {
+        ThreadBuffer made;
+        make(made.text());
+        return deliver(made.text(), out, capacity, length);
+    });
 }
 
 // The same in a buffer of the library's.
@@ -274,7 +305,9 @@ velmora_status velmora_convert(const velmora_converter* converter, const char* t
                                size_t text_length, char* out, size_t capacity, size_t* length) {
     return intoBuffer(out, capacity, length,
                       missingInput(converter, "converter", text, text_length),
-                      [&] { return converter->converter.convert(textOf(text, text_length)); });
+                      [&](std::string& latin) {
+                          converter->converter.convertTo(textOf(text, text_length), latin);
+                      });
 }
 
 velmora_status velmora_convert_alloc(const velmora_converter* converter, const char* text,
@@ -288,7 +321,9 @@ velmora_status velmora_convert_text(const velmora_converter* converter, const ch
                                     size_t* length) {
     return intoBuffer(out, capacity, length,
                       missingInput(converter, "converter", text, text_length),
-                      [&] { return converter->converter.convertText(textOf(text, text_length)); });
+                      [&](std::string& latin) {
+                          latin = converter->converter.convertText(textOf(text, text_length));
+                      });
 }
 
 velmora_status velmora_convert_text_alloc(const velmora_converter* converter, const char* text,
@@ -362,7 +397,9 @@ velmora_status velmora_to_cyrillic_convert(velmora_to_cyrillic* to_cyrillic, con
                                            size_t* length) {
     return intoBuffer(out, capacity, length,
                       missingInput(to_cyrillic, "to_cyrillic", text, text_length),
-                      [&] { return to_cyrillic->toCyrillic.convert(textOf(text, text_length)); });
+                      [&](std::string& cyrillic) {
+                          cyrillic = to_cyrillic->toCyrillic.convert(textOf(text, text_length));
+                      });
 }
 
 velmora_status velmora_to_cyrillic_convert_alloc(velmora_to_cyrillic* to_cyrillic, const char* text,

@@ -23,6 +23,9 @@ inline pybind11::str strOf(std::string_view utf8) {
     return pybind11::reinterpret_steal<pybind11::str>(str);
 }
 
+// The most memory a thread keeps for its next conversion (see convertOne).
+inline constexpr std::size_t kKeptResultBytes = 64 * 1024;
+
 // text, which must be a str (TypeError naming the argument otherwise).
 inline pybind11::handle checkStr(PyObject* text, const char* function, const char* argument) {
     if (!PyUnicode_Check(text)) {
@@ -32,21 +35,29 @@ inline pybind11::handle checkStr(PyObject* text, const char* function, const cha
     return text;
 }
 
-// convert(std::string_view utf8) -> std::string runs without the GIL; text
-// is a str.
+// convert(std::string_view utf8, std::string& out), which appends the
+// conversion to out, runs without the GIL; text is a str. The conversion goes
+// into a string of the thread's that the next call reuses, so that a text
+// costs no allocation but its str.
 template <class Convert> pybind11::str convertOne(const pybind11::handle& text, Convert&& convert) {
     const StrView view = viewOf(text.ptr());
-    std::string result;
+    thread_local std::string result;
+    result.clear();
     {
         pybind11::gil_scoped_release release;
         const Utf8Text utf8(view);
-        result = convert(utf8.view());
+        convert(utf8.view(), result);
     }
-    return strOf(result);
+    pybind11::str str = strOf(result);
+    // What a long text made it grow to is let go.
+    if (result.capacity() > kKeptResultBytes) {
+        std::string().swap(result);
+    }
+    return str;
 }
 
 // The conversion of each str of an iterable, as a list, with the GIL
-// released while they convert. The items are taken into a tuple first: a
+// released while they convert (convert as convertOne's). The items are taken into a tuple first: a
 // list that another thread changes meanwhile cannot take a text away from
 // under the conversion. They go in batches, each converted into one buffer
 // that the next reuses, so that the buffers stay small and in the cache, and
@@ -84,7 +95,7 @@ pybind11::list convertMany(const pybind11::handle& texts, Convert&& convert) {
             pybind11::gil_scoped_release release;
             results.clear();
             for (std::size_t i = 0; i < size; ++i) {
-                results += convert(buffer.encode(views[i]));
+                convert(buffer.encode(views[i]), results);
                 ends[i] = results.size();
             }
         }

@@ -48,9 +48,9 @@ class LockedStream {
 public:
     explicit LockedStream(velmora::Stream stream) : m_stream(std::move(stream)) {}
 
-    std::string feed(std::string_view piece) {
+    void feedTo(std::string_view piece, std::string& out) {
         const std::lock_guard lock(m_mutex);
-        return m_stream.feed(piece);
+        m_stream.feedTo(piece, out);
     }
 
     std::string finish() {
@@ -76,7 +76,8 @@ const BoundConverter& builtInConverter(bool official, bool allCyrillic) {
 }
 
 py::str convertWith(const velmora::Converter& converter, const py::handle& text) {
-    return convertOne(text, [&](std::string_view utf8) { return converter.convert(utf8); });
+    return convertOne(
+        text, [&](std::string_view utf8, std::string& out) { converter.convertTo(utf8, out); });
 }
 
 // Converter.convert and to_latin are what a program calls for each name, so
@@ -152,7 +153,9 @@ take turns.)")
         .def(
             "feed",
             [](LockedStream& stream, const py::str& piece) {
-                return convertOne(piece, [&](std::string_view utf8) { return stream.feed(utf8); });
+                return convertOne(piece, [&](std::string_view utf8, std::string& out) {
+                    stream.feedTo(utf8, out);
+                });
             },
             py::arg("piece"), "Takes the next piece of the text; returns what converts so far.")
         .def(
@@ -193,8 +196,9 @@ OSError) when a profile file cannot be read.)")
         .def(
             "convert_many",
             [](const BoundConverter& self, const py::iterable& texts) {
-                return convertMany(
-                    texts, [&](std::string_view utf8) { return self.converter().convert(utf8); });
+                return convertMany(texts, [&](std::string_view utf8, std::string& out) {
+                    self.converter().convertTo(utf8, out);
+                });
             },
             py::arg("texts"),
             R"(The conversions of many texts, as a list: the same as [convert(t) for t in texts].

@@ -107,8 +107,8 @@ ToCyrillicPool& installedPool() {
 }
 
 py::str convertWith(ToCyrillicPool& pool, const py::str& text) {
-    return convertOne(text, [&](std::string_view utf8) {
-        return pool.withConverter(
+    return convertOne(text, [&](std::string_view utf8, std::string& out) {
+        out += pool.withConverter(
             [&](velmora::ToCyrillic& converter) { return converter.convert(utf8); });
     });
 }
@@ -146,8 +146,9 @@ the word data is missing or damaged.)")
             "convert_many",
             [](ToCyrillicPool& self, const py::iterable& texts) {
                 return self.withConverter([&](velmora::ToCyrillic& converter) {
-                    return convertMany(
-                        texts, [&](std::string_view utf8) { return converter.convert(utf8); });
+                    return convertMany(texts, [&](std::string_view utf8, std::string& out) {
+                        out += converter.convert(utf8);
+                    });
                 });
             },
             py::arg("texts"),

@@ -189,6 +189,11 @@ public:
 
     const Options& options() const noexcept;
 
+    // convert, appending to out: a caller that reuses one string for many
+    // texts (names, lines, records) pays for no allocation once it has grown.
+    // If it throws, out may hold part of the conversion after what it held.
+    void convertTo(std::string_view text, std::string& out) const;
+
 private:
     friend class Stream;
     struct Impl;
@@ -213,6 +218,10 @@ public:
 
     std::string feed(std::string_view piece);
     std::string finish();
+
+    // feed and finish, appending to out (see Converter::convertTo).
+    void feedTo(std::string_view piece, std::string& out);
+    void finishTo(std::string& out);
 
 private:
     friend class Converter;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,43 @@ TEST(CApiTest, FillsTheCallersBufferOrSaysWhatItNeeds) {
               VELMORA_BUFFER_TOO_SMALL);
     EXPECT_EQ(length, 6u);
     EXPECT_NE(lastError().find("6 bytes"), std::string::npos) << lastError();
+}
+
+// The conversions into the caller's buffer go through a string the thread
+// reuses: nothing of an earlier call, long or short, may show in a later one.
+TEST(CApiTest, KeepsNothingOfAnEarlierCall) {
+    Handles h;
+    ASSERT_EQ(velmora_converter_new(nullptr, 0, &h.converter), VELMORA_OK);
+    std::string longText;
+    for (int i = 0; i < 40000; ++i) {
+        longText += "Жаба ";
+    }
+    const struct {
+        const char* name;
+        std::string input;
+        std::size_t capacity;
+        velmora_status status;
+    } calls[] = {
+        {"a text longer than the thread keeps", longText, 300000, VELMORA_OK},
+        {"a short text after it", "Щ", 300000, VELMORA_OK},
+        {"a buffer too small", "Жаба", 3, VELMORA_BUFFER_TOO_SMALL},
+        {"an empty text", "", 10, VELMORA_OK},
+        {"a short text again", "Юг", 10, VELMORA_OK},
+    };
+    std::vector<char> buffer(300000);
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.name);
+        velmora::Converter converter;
+        const std::string expected = converter.convert(call.input);
+        std::size_t length = 0;
+        EXPECT_EQ(velmora_convert(h.converter, call.input.data(), call.input.size(), buffer.data(),
+                                  call.capacity, &length),
+                  call.status);
+        EXPECT_EQ(length, expected.size());
+        if (call.status == VELMORA_OK) {
+            EXPECT_EQ(std::string(buffer.data(), length), expected);
+        }
+    }
 }
 
 TEST(CApiTest, AllocatesTheResult) {

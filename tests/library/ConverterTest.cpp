@@ -39,9 +39,16 @@ TEST(ConverterTest, Converts) {
         {"bytes that are not UTF-8 pass through", {}, "Ж\xFF\xD0", "Zh\xFF\xD0"},
         {"NUL is a character like another", {}, std::string("Ж\0Ж", 5), std::string("Zh\0Zh", 5)},
     };
+    // convertTo appends to what the string holds, which one string reused
+    // for every case shows.
+    std::string reused = "«";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Converter(Table(), c.options).convert(c.input), c.expected);
+        const Converter converter(Table(), c.options);
+        EXPECT_EQ(converter.convert(c.input), c.expected);
+        const std::string before = reused;
+        converter.convertTo(c.input, reused);
+        EXPECT_EQ(reused, before + c.expected);
     }
     EXPECT_EQ(Converter().convert("Жаба"), "Zhaba");
 }

@@ -62,7 +62,8 @@ std::string randomText(std::mt19937& random) {
 }
 
 // The pieces together, cut at random places (inside characters too, and
-// with empty pieces), give what converting the whole gives.
+// with empty pieces), give what converting the whole gives; fed by feed and
+// feedTo in turns at random, finished by finish or finishTo.
 TEST(StreamTest, EqualsConvertForAnyCuts) {
     std::mt19937 random(20240523);
     for (const auto& setting : settings()) {
@@ -77,10 +78,19 @@ TEST(StreamTest, EqualsConvertForAnyCuts) {
                 std::uniform_int_distribution<std::size_t> size(
                     0, std::min<std::size_t>(7, text.size() - at));
                 const std::size_t piece = size(random);
-                streamed += stream.feed(std::string_view(text).substr(at, piece));
+                const std::string_view part = std::string_view(text).substr(at, piece);
+                if (random() % 2 == 0) {
+                    streamed += stream.feed(part);
+                } else {
+                    stream.feedTo(part, streamed);
+                }
                 at += piece;
             }
-            streamed += stream.finish();
+            if (round % 2 == 0) {
+                streamed += stream.finish();
+            } else {
+                stream.finishTo(streamed);
+            }
             ASSERT_EQ(streamed, converter.convert(text)) << "text: " << text;
         }
     }
