@@ -32,6 +32,12 @@ def to_latin_partition(part: pd.DataFrame) -> pd.DataFrame:
                          for column in part.columns}, index=part.index)
 
 
+# A multiple of the worker counts: with partitions of equal work, every
+# worker is busy to the end (25 partitions would leave one of 2 workers idle
+# for the last).
+PARTITIONS = 24
+
+
 def run(csv, out, workers):
     with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                       dashboard_address=None) as cluster, Client(cluster) as client:
@@ -39,7 +45,8 @@ def run(csv, out, workers):
         best = float("inf")
         for attempt in range(3):
             begin = time.perf_counter()
-            frame = dd.read_csv(csv, blocksize="4MB", dtype=str, keep_default_na=False)
+            blocksize = -(-os.path.getsize(csv) // PARTITIONS)
+            frame = dd.read_csv(csv, blocksize=blocksize, dtype=str, keep_default_na=False)
             latin = frame.map_partitions(to_latin_partition, meta=frame._meta)
             latin.to_csv(os.path.join(out, "%d-%d-*.csv" % (workers, attempt)), index=False)
             best = min(best, time.perf_counter() - begin)
