@@ -3,16 +3,26 @@
 #   cpack -G NSIS  ->  Velmora-<version>-win64.exe, the installer
 # Both hold one folder laid out as Qt's own deployment tool lays it out: the
 # two programs and the ready profiles (installed where every system's are),
-# the Qt DLLs velmora.exe needs with their plugins in platforms/ and styles/,
-# the MinGW C++ runtime that Qt and velmora.exe share, and a short read-me.
-# Qt stays in DLLs of its own so that users can replace it, as its licence
-# (LGPL) asks.
+# velmora.dll, the Qt DLLs velmora.exe needs with their plugins in platforms/
+# and styles/, the MinGW C++ runtime that Qt, velmora.exe and velmora.dll
+# share, the word data, and a short read-me. Qt stays in DLLs of its own so
+# that users can replace it, as its licence (LGPL) asks.
+# For programmers:
+#   cpack --config CPackDevelopmentConfig.cmake
+#                  ->  Velmora-<version>-win64-dev.zip
+# velmora.dll with the headers, its import library, the CMake package and
+# velmora.pc, and what the DLL needs to run (the MinGW runtime, the word
+# data), so that it is usable alone.
 if(TARGET velmora)
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-            DESTINATION .)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
-    install(FILES ${VELMORA_MINGW_RUNTIME_DLLS} DESTINATION .)
+            DESTINATION . COMPONENT programs)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms
+            COMPONENT programs)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles
+            COMPONENT programs)
+endif()
+if(MINGW)
+    install(FILES ${VELMORA_MINGW_RUNTIME_DLLS} DESTINATION . COMPONENT library)
 endif()
 
 # velmora_windows_text(<from> <to>): a text file of the packages in the form
@@ -42,20 +52,35 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in
                ${PROJECT_BINARY_DIR}/windows-text/README.txt @ONLY)
 velmora_windows_text(${PROJECT_BINARY_DIR}/windows-text/README.txt
                      ${PROJECT_BINARY_DIR}/README.txt)
-install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT programs)
+
+# velmora_windows_license(<from> <to> <component>): a licence text, as above,
+# in the packages' "licenses" folder with the component it belongs to.
+function(velmora_windows_license from to component)
+    velmora_windows_text(${from} ${PROJECT_BINARY_DIR}/licenses/${to})
+    install(FILES ${PROJECT_BINARY_DIR}/licenses/${to} DESTINATION licenses
+            COMPONENT ${component})
+endfunction()
 
 # The licences of what the packages ship beside Velmora's own programs, in a
 # "licenses" folder. First the word data of the Latin-to-Cyrillic direction
 # (installed by resources/words): what it is made of, and its licence.
-velmora_windows_text(${PROJECT_SOURCE_DIR}/resources/words/README.txt
-                     ${PROJECT_BINARY_DIR}/licenses/bulgarian-words-README.txt)
-velmora_windows_text(/usr/share/common-licenses/GPL-2
-                     ${PROJECT_BINARY_DIR}/licenses/bulgarian-words-GPL-2.txt)
+velmora_windows_license(${PROJECT_SOURCE_DIR}/resources/words/README.txt
+                        bulgarian-words-README.txt data)
+velmora_windows_license(/usr/share/common-licenses/GPL-2 bulgarian-words-GPL-2.txt data)
 
 # Then the software shipped beside the programs (Qt, the MinGW runtime):
 # THIRD-PARTY.txt says what is whose (the word data too) and where Qt's
 # corresponding source is; the licence texts and copyright records are the
-# ones Debian installs with the same software.
+# ones Debian installs with the same software. The MinGW runtime's go with
+# it in the library's component, Qt's in the programs'.
+set(licenseFiles)
+if(MINGW)
+    list(APPEND licenseFiles
+        /usr/share/common-licenses/GPL-3 GPL-3.txt library
+        /usr/share/doc/gcc-mingw-w64-base/copyright gcc-mingw-w64.copyright.txt library
+        /usr/share/doc/mingw-w64-common/copyright mingw-w64.copyright.txt library)
+endif()
 set(VELMORA_QT_SOURCE_VERSION "" CACHE STRING
     "Debian's qt6-base source version that the Qt for Windows was built from")
 set(VELMORA_QT_CONFIGURE_OPTIONS "" CACHE STRING
@@ -71,23 +96,19 @@ if(TARGET velmora)
                    "${VELMORA_QT_CONFIGURE_OPTIONS}")
     configure_file(${PROJECT_SOURCE_DIR}/resources/windows/THIRD-PARTY.txt.in
                    ${PROJECT_BINARY_DIR}/windows-text/THIRD-PARTY.txt @ONLY)
-    velmora_windows_text(${PROJECT_BINARY_DIR}/windows-text/THIRD-PARTY.txt
-                         ${PROJECT_BINARY_DIR}/licenses/THIRD-PARTY.txt)
-    set(licenseFiles
-        /usr/share/common-licenses/LGPL-3 LGPL-3.txt
-        /usr/share/common-licenses/GPL-3 GPL-3.txt
-        /usr/share/doc/libqt6core6/copyright qt6-base.copyright.txt
-        /usr/share/doc/gcc-mingw-w64-base/copyright gcc-mingw-w64.copyright.txt
-        /usr/share/doc/mingw-w64-common/copyright mingw-w64.copyright.txt)
-    while(licenseFiles)
-        list(POP_FRONT licenseFiles from to)
-        if(NOT EXISTS ${from})
-            message(FATAL_ERROR "${from} is missing: the Windows packages ship it as ${to}")
-        endif()
-        velmora_windows_text(${from} ${PROJECT_BINARY_DIR}/licenses/${to})
-    endwhile()
+    velmora_windows_license(${PROJECT_BINARY_DIR}/windows-text/THIRD-PARTY.txt THIRD-PARTY.txt
+                            programs)
+    list(APPEND licenseFiles
+        /usr/share/common-licenses/LGPL-3 LGPL-3.txt programs
+        /usr/share/doc/libqt6core6/copyright qt6-base.copyright.txt programs)
 endif()
-install(DIRECTORY ${PROJECT_BINARY_DIR}/licenses/ DESTINATION licenses)
+while(licenseFiles)
+    list(POP_FRONT licenseFiles from to component)
+    if(NOT EXISTS ${from})
+        message(FATAL_ERROR "${from} is missing: the Windows packages ship it as ${to}")
+    endif()
+    velmora_windows_license(${from} ${to} ${component})
+endwhile()
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME Velmora)
@@ -100,10 +121,16 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)
 set(CPACK_STRIP_FILES ON)
 # The zip unpacks into one folder of the package's name.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# One package of everything installed, the library's components included:
-# with components, CPack's NSIS generator writes its own CPACK_NSIS_DEFINES
-# over ours, and the installer would lose its 64-bit stub below.
+# One package of the programs' components (the headers and import library
+# are the developer zip's): with components, CPack's NSIS generator writes
+# its own CPACK_NSIS_DEFINES over ours, and the installer would lose its
+# 64-bit stub below. Each component is installed into the one package as a
+# project of its own.
 set(CPACK_MONOLITHIC_INSTALL ON)
+set(CPACK_INSTALL_CMAKE_PROJECTS)
+foreach(component programs data library)
+    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${PROJECT_BINARY_DIR} Velmora ${component} /)
+endforeach()
 
 # A 64-bit installer (NSIS's amd64 stub) for 64-bit programs: it needs no
 # 32-bit layer, sees the 64-bit registry, and shows any Unicode text.
@@ -126,3 +153,15 @@ set(CPACK_NSIS_CREATE_ICONS_EXTRA
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Velmora.lnk'")
 
 include(CPack)
+
+# The developer zip: the same settings, other components.
+set(developmentProjects)
+foreach(component library data development)
+    list(APPEND developmentProjects ${PROJECT_BINARY_DIR} Velmora ${component} /)
+endforeach()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackDevelopmentConfig.cmake @ONLY CONTENT [=[
+include(${CMAKE_CURRENT_LIST_DIR}/CPackConfig.cmake)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-dev")
+set(CPACK_INSTALL_CMAKE_PROJECTS "@developmentProjects@")
+]=])

@@ -10,7 +10,6 @@ build="$1"
 config="$2"
 libdir="$3"
 version="$4"
-consumers="$(cd "$(dirname "$0")/../consumer" && pwd)"
 
 require_tool pkg-config pkg-config
 require_tool cc gcc
@@ -29,15 +28,10 @@ done
     fail "libvelmora.so.${version%%.*} links to $(readlink "$prefix/$libdir/libvelmora.so.${version%%.*}")"
 export LD_LIBRARY_PATH="$prefix/$libdir"
 
-expected="$version
+build_cpp_consumer "$tmp/cpp" -DCMAKE_BUILD_TYPE="$config" -DCMAKE_PREFIX_PATH="$prefix"
+expect_output "$version
 Sofia, BULGARIA
-България"
-cmake -S "$consumers/cpp" -B "$tmp/cpp" -G Ninja -DCMAKE_BUILD_TYPE="$config" \
-    -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/cpp.log" 2>&1 ||
-    fail "find_package(Velmora) fails: $(cat "$tmp/cpp.log")"
-cmake --build "$tmp/cpp" >>"$tmp/cpp.log" 2>&1 || fail "the C++ consumer does not build: $(cat "$tmp/cpp.log")"
-got="$("$tmp/cpp/consumer" "София, БЪЛГАРИЯ" "Balgariya" 2>&1)" || fail "the C++ consumer fails: $got"
-[[ $got == "$expected" ]] || fail "the C++ consumer gives '$got', not '$expected'"
+България" "$tmp/cpp/consumer" "София, БЪЛГАРИЯ" "Balgariya"
 # A program built for another major version finds no library.
 next="$((${version%%.*} + 1)).0"
 if cmake -S "$consumers/cpp" -B "$tmp/next" -G Ninja -DVELMORA_WANTED="$next" \
@@ -45,14 +39,10 @@ if cmake -S "$consumers/cpp" -B "$tmp/next" -G Ninja -DVELMORA_WANTED="$next" \
     fail "find_package(Velmora $next) accepts libvelmora $version"
 fi
 
-export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
-[[ $(pkg-config --modversion velmora) == "$version" ]] ||
-    fail "pkg-config says velmora $(pkg-config --modversion velmora)"
-# shellcheck disable=SC2046 # pkg-config's words are separate arguments
-cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$tmp/c-consumer" "$consumers/c/main.c" \
-    $(pkg-config --cflags --libs velmora) >"$tmp/c.log" 2>&1 ||
-    fail "the C consumer does not build: $(cat "$tmp/c.log")"
-got="$("$tmp/c-consumer" "София, БЪЛГАРИЯ" 2>&1)" || fail "the C consumer fails: $got"
-[[ $got == "$version
-Sofia, BULGARIA" ]] || fail "the C consumer gives '$got'"
+pkgconfig="$prefix/$libdir/pkgconfig"
+modversion="$(PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR="$pkgconfig" pkg-config --modversion velmora)"
+[[ $modversion == "$version" ]] || fail "pkg-config says velmora $modversion"
+build_c_consumer "$tmp/c-consumer" cc "$pkgconfig"
+expect_output "$version
+Sofia, BULGARIA" "$tmp/c-consumer" "София, БЪЛГАРИЯ"
 echo "OK: find_package(Velmora) and pkg-config velmora against an installed libvelmora $version"

@@ -2,12 +2,13 @@
 # Installs the build into a staging folder and checks what a desktop and a
 # software centre read from it: the desktop entry, the AppStream metadata,
 # the icons and the manual page.
-# Usage: install.sh <build dir> <configuration> <gui|cli>
+# Usage: install.sh <build dir> <configuration> <gui|cli> <library dir, relative to the prefix>
 # shellcheck source=tests/support/package.sh
 source "$(dirname "$0")/../support/package.sh"
 build="$1"
 config="$2"
 what="$3"
+libdir="$4"
 
 require_tool man man-db
 require_tool groff groff-base
@@ -20,6 +21,8 @@ fi
 stage="$tmp/stage"
 cmake --install "$build" --config "$config" --prefix "$stage" >/dev/null
 cd "$stage" || fail "cannot enter $stage"
+# The programs find the staged libvelmora as an installation's find theirs.
+export LD_LIBRARY_PATH="$stage/$libdir"
 
 [[ -x bin/velmora-convert ]] || fail "bin/velmora-convert is not installed"
 

@@ -18,7 +18,7 @@ make_package() {
 }
 
 # The DLLs velmora.exe needs, laid out as Qt's deployment tool lays them out.
-WINDOWS_PACKAGE_FILES=(velmora.exe velmora-convert.exe README.txt Qt6Core.dll Qt6Gui.dll
+WINDOWS_PACKAGE_FILES=(velmora.exe velmora-convert.exe velmora.dll README.txt Qt6Core.dll Qt6Gui.dll
     Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll libstdc++-6.dll
     libgcc_s_seh-1.dll libwinpthread-1.dll profiles/ofitsialna-2009.ini
     # Their licences, and where Qt's source is.
@@ -28,15 +28,19 @@ WINDOWS_PACKAGE_FILES=(velmora.exe velmora-convert.exe README.txt Qt6Core.dll Qt
     # The word data of --to-cyrillic, its sources and licence with the others.
     bulgarian-words.dat licenses/bulgarian-words-README.txt licenses/bulgarian-words-GPL-2.txt)
 
-# check_files <folder>: the files above; beside the programs no text but the
-# read-me; THIRD-PARTY.txt naming what is shipped; and every text file (the
-# read-me, the licences, the profiles) with CR LF line ends only, as Windows
-# editors show them.
+# check_files <folder>: the files above; none of the developer zip's
+# (headers, import library); beside the programs no text but the read-me;
+# THIRD-PARTY.txt naming what is shipped; and every text file (the read-me,
+# the licences, the profiles) with CR LF line ends only, as Windows editors
+# show them.
 check_files() {
     local file
     for file in "${WINDOWS_PACKAGE_FILES[@]}"; do
         [[ -f $1/$file ]] || fail "$file is missing from $1: $(cd "$1" && find . -type f | sort)"
     done
+    local development
+    development="$(cd "$1" && find . -path ./include -o -path ./lib -o -name '*.dll.a' | sort)"
+    [[ -z $development ]] || fail "the developer zip's files are in $1: $development"
     local texts
     texts="$(cd "$1" && find . -maxdepth 1 -type f -name '*.txt' ! -name README.txt | sort)"
     [[ -z $texts ]] || fail "texts beside the programs, not in licenses: $texts"

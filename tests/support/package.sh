@@ -49,3 +49,41 @@ check_starts() {
     kill -TERM "$pid"
     wait "$pid" 2>/dev/null || true
 }
+
+# The programs of someone else's that are built against an installed
+# libvelmora (tests/consumer/): cpp with find_package(Velmora), c with
+# pkg-config.
+consumers="$(cd "$(dirname "${BASH_SOURCE[0]}")/../consumer" && pwd)"
+
+# build_cpp_consumer <build folder> <cmake options...>: tests/consumer/cpp
+# configured with the options (which say where Velmora is) and built.
+build_cpp_consumer() {
+    local folder="$1"
+    shift
+    cmake -S "$consumers/cpp" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" \
+        >"$folder.log" 2>&1 || fail "find_package(Velmora) fails: $(cat "$folder.log")"
+    cmake --build "$folder" >>"$folder.log" 2>&1 ||
+        fail "the C++ consumer does not build: $(cat "$folder.log")"
+}
+
+# build_c_consumer <program> <C compiler> <folder of velmora.pc>:
+# tests/consumer/c built as C99 with every warning an error, with the flags
+# that pkg-config finds in that folder alone.
+build_c_consumer() {
+    local flags
+    flags="$(PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR="$3" pkg-config --cflags --libs velmora)" ||
+        fail "pkg-config finds no velmora in $3"
+    # shellcheck disable=SC2086 # pkg-config's words are separate arguments
+    "$2" -std=c99 -Wall -Wextra -pedantic -Werror -o "$1" "$consumers/c/main.c" $flags \
+        >"$1.log" 2>&1 || fail "the C consumer does not build: $(cat "$1.log")"
+}
+
+# expect_output <expected> <command...>: the command succeeds and writes
+# exactly the expected lines (Windows' CR LF line ends read as LF).
+expect_output() {
+    local expected="$1"
+    shift
+    local got
+    got="$("$@" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}")" || fail "$* fails: $got"
+    [[ $got == "$expected" ]] || fail "$* gives '$got', not '$expected'"
+}
