@@ -50,16 +50,23 @@ set(CPACK_DEBIAN_VELMORA_PACKAGE_NAME velmora)
 
 # Debian's machine-readable copyright file, which every package has in its
 # own documentation folder.
+# The package of the programs also holds the word data, which is not
+# Velmora's own: its file says so in a paragraph of its own.
 configure_file(${PROJECT_SOURCE_DIR}/resources/copyright ${PROJECT_BINARY_DIR}/copyright @ONLY)
+file(READ ${PROJECT_BINARY_DIR}/copyright velmoraCopyright)
+file(READ ${PROJECT_SOURCE_DIR}/resources/copyright-word-data wordDataCopyright)
+file(WRITE ${PROJECT_BINARY_DIR}/copyright-programs "${velmoraCopyright}${wordDataCopyright}")
 foreach(component programs development library python)
     if(component IN_LIST CPACK_COMPONENTS_ALL)
         string(TOUPPER ${component} name)
+        set(copyright ${PROJECT_BINARY_DIR}/copyright)
         if(component STREQUAL "programs")
             set(name VELMORA)
+            set(copyright ${PROJECT_BINARY_DIR}/copyright-programs)
         endif()
-        install(FILES ${PROJECT_BINARY_DIR}/copyright
+        install(FILES ${copyright}
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${name}_PACKAGE_NAME}
-                COMPONENT ${component})
+                RENAME copyright COMPONENT ${component})
     endif()
 endforeach()
 

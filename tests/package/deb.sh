@@ -115,6 +115,13 @@ for package in "${packages[@]}"; do
     copyright="$tmp/unpacked/$package/usr/share/doc/$package/copyright"
     head -n1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "$package's copyright file is not in Debian's machine-readable format: $(head -n1 "$copyright")"
+    # Files that are not Velmora's own have a paragraph of their own, with
+    # their licence: the word data is GPL-2.
+    if [[ -e $tmp/unpacked/$package/usr/share/velmora/bulgarian-words.dat ]]; then
+        awk -v RS= '/^Files: usr\/share\/velmora\/bulgarian-words\.dat\n/ && /\nLicense: GPL-2\n/ { found = 1 }
+                    END { exit !found }' "$copyright" ||
+            fail "$package holds the word data, but its copyright file gives no GPL-2 paragraph for it"
+    fi
 done
 
 # No file is in two packages.
