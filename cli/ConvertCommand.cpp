@@ -8,6 +8,7 @@
 #include "cli/WholeCharacters.h"
 #include "core/ConversionStream.h"
 #include "core/TextConversion.h"
+#include "core/table/TableGrowth.h"
 #include "core/text/CodePage.h"
 #include "core/text/TextLines.h"
 #include "core/text/Utf8.h"
@@ -125,7 +126,7 @@ Options optionsOf(const CommandLine& commandLine) {
 }
 
 // The engine's own form of the table, for what the library does not offer:
-// the sizes that the table's growth sets, and the code page route.
+// the measure of its growth, and the code page route.
 TMappingTable engineTable(const Table& table) {
     TMappingTable engine;
     for (std::size_t i = 0; i < Table::kSize; ++i) {
@@ -300,23 +301,27 @@ bool ConvertCommand::streamInputs(const CommandLine& commandLine, Pieces& pieces
 
 bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const Table& table,
                                       const Converter& converter) {
-    // The library converts; its engine's own measures of the table size the
-    // chunks and the stretch that the stream holds, and give the code page
-    // route.
-    const CyrillicToLatin engine(engineTable(table), rulesOf(commandLine),
-                                 otherLettersOf(commandLine));
-    // A table whose letters grow long is read in smaller pieces, so that the
-    // converted text of a piece stays within a few megabytes.
+    // The library converts. The engine's measure of the table, the most
+    // bytes that one character becomes, sizes the chunks and the stretch that
+    // the stream holds; a table whose letters grow long is read in smaller
+    // pieces, so that the converted text of a piece stays within a few
+    // megabytes.
+    const TMappingTable engineValues = engineTable(table);
+    const std::size_t growth = measureGrowth(engineValues).bytes;
     m_chunkSize =
-        std::min(m_chunkSize, std::max(kMinChunkSize, engine.inputBytesFor(kChunkOutputSize)));
+        std::min(m_chunkSize,
+                 std::max(kMinChunkSize, CyrillicToLatin::inputBytesFor(kChunkOutputSize, growth)));
     // A code page in and out, by a table that allows it: straight from byte
-    // to byte, without UTF-8 in between. Not for a console, which gives or
-    // takes UTF-8.
+    // to byte, without UTF-8 in between, by the engine's route. Not for a
+    // console, which gives or takes UTF-8.
     const bool consoleRead =
         m_consoleInput && std::ranges::find(commandLine.inputs, "-") != commandLine.inputs.end();
-    const std::optional<CodePageRoute> route = m_codePage && !m_consoleOutput && !consoleRead
-                                                   ? CodePageRoute::of(engine, *m_codePage)
-                                                   : std::nullopt;
+    const std::optional<CodePageRoute> route =
+        m_codePage && !m_consoleOutput && !consoleRead
+            ? CodePageRoute::of(
+                  CyrillicToLatin(engineValues, rulesOf(commandLine), otherLettersOf(commandLine)),
+                  *m_codePage)
+            : std::nullopt;
     Stream stream = converter.stream();
     WholeCharacters pieces;
     LineEnds lineEnds;
@@ -327,7 +332,7 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const Tabl
         m_leftLetters.scan(converted);
         writeText(converted);
         if (stream.refused()) {
-            reportUnheld(engine.rules(), ConversionStream::holdLimitOf(engine));
+            reportUnheld(rulesOf(commandLine), ConversionStream::holdLimitFor(growth));
             throw UnheldStretch{};
         }
     };
