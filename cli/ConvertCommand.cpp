@@ -3,21 +3,21 @@
 #include "cli/CodePageText.h"
 #include "cli/CommandLine.h"
 #include "cli/FdInputBuf.h"
-#include "cli/ProgramFolder.h"
+#include "cli/LineEnds.h"
 #include "cli/StandardStreams.h"
-#include "cli/StreamConverter.h"
-#include "core/ReadyText.h"
+#include "cli/WholeCharacters.h"
+#include "core/ConversionStream.h"
 #include "core/TextConversion.h"
 #include "core/table/TableGrowth.h"
 #include "core/text/CodePage.h"
 #include "core/text/TextLines.h"
 #include "core/text/Utf8.h"
-#include "core/tocyrillic/LatinToCyrillic.h"
-#include "core/tocyrillic/WordData.h"
+#include "core/tolatin/CodePageRoute.h"
 #include "core/tolatin/CyrillicToLatin.h"
 #include "generated/Version.h"
 #include "profile/LocalFileSystem.h"
 #include "profile/Profile.h"
+#include "velmora/velmora.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -116,6 +116,25 @@ OtherLetters otherLettersOf(const CommandLine& commandLine) {
     return commandLine.allCyrillic ? OtherLetters::Iso9 : OtherLetters::Kept;
 }
 
+Options optionsOf(const CommandLine& commandLine) {
+    Options options;
+    options.official = commandLine.official;
+    options.allCyrillic = commandLine.allCyrillic;
+    // -r's ready text holds the signature, as -s appends it.
+    options.signature = commandLine.signature || commandLine.ready;
+    return options;
+}
+
+// The engine's own form of the table, for what the library does not offer:
+// the measure of its growth, and the code page route.
+TMappingTable engineTable(const Table& table) {
+    TMappingTable engine;
+    for (std::size_t i = 0; i < Table::kSize; ++i) {
+        engine.setValue(i, std::string(table.value(i)));
+    }
+    return engine;
+}
+
 // The text with every CR LF as LF, and the other way round: the ready text
 // is composed with LF and then given the input's line breaks.
 std::string withoutCr(std::string_view text) {
@@ -210,7 +229,7 @@ int ConvertCommand::run(const std::vector<std::string>& args) {
 int ConvertCommand::runConverted(const CommandLine& commandLine) {
     m_codePage = CommandLine::codePageOf(commandLine.encoding);
     m_outputCodePage = m_consoleOutput ? nullptr : m_codePage;
-    TMappingTable table;
+    Table table;
     if (commandLine.profile && !loadProfile(*commandLine.profile, table)) {
         return 1;
     }
@@ -219,16 +238,17 @@ int ConvertCommand::runConverted(const CommandLine& commandLine) {
     }
     // Before any input is read: a table that grows without end is refused
     // whole, not after the output has run out of memory.
+    std::optional<Converter> converter;
     try {
-        checkGrowth(table);
-    } catch (const GrowthLimitError& error) {
+        converter.emplace(table, optionsOf(commandLine));
+    } catch (const TableGrowthError& error) {
         report(commandLine.profile ? shownName(*commandLine.profile) : std::string("table"),
                error.what());
         return 1;
     }
     const bool done = commandLine.toCyrillic ? convertToCyrillic(commandLine, table)
-                      : commandLine.ready    ? convertReady(commandLine, table)
-                                             : convertStreaming(commandLine, table);
+                      : commandLine.ready    ? convertReady(commandLine, *converter)
+                                             : convertStreaming(commandLine, table, *converter);
     reportLeftLetters(commandLine.allCyrillic);
     if (m_out.rdbuf()->pubsync() != 0) {
         throw OutputFailure{std::make_error_code(std::errc::io_error),
@@ -237,11 +257,11 @@ int ConvertCommand::runConverted(const CommandLine& commandLine) {
     return done ? 0 : 1;
 }
 
-bool ConvertCommand::loadProfile(const std::string& path, TMappingTable& table) {
+bool ConvertCommand::loadProfile(const std::string& path, Table& table) {
     try {
-        openProfile(pathFromUtf8(path), table);
+        table = Table::open(pathFromUtf8(path));
         return true;
-    } catch (const ProfileReadError& error) {
+    } catch (const ProfileError& error) {
         report(shownName(path), error.reason().empty() ? error.what() : error.reason());
     } catch (const std::exception& error) {
         report(shownName(path), error.what());
@@ -249,14 +269,14 @@ bool ConvertCommand::loadProfile(const std::string& path, TMappingTable& table) 
     return false;
 }
 
-int ConvertCommand::saveTable(const std::string& path, const TMappingTable& table) {
+int ConvertCommand::saveTable(const std::string& path, const Table& table) {
     try {
-        saveProfile(pathFromUtf8(path), table);
+        table.save(pathFromUtf8(path));
         return 0;
-    } catch (const ProfileEncodingError& error) {
+    } catch (const ProfileValueError& error) {
         // Names the entry and the character: "Edit7Caps: "ğ" (U+011F) ...".
         report(shownName(path), error.what());
-    } catch (const ProfileWriteError& error) {
+    } catch (const ProfileError& error) {
         report(shownName(path), error.reason().empty()
                                     ? std::string(error.what())
                                     : error.what() + std::string(": ") + error.reason());
@@ -266,43 +286,62 @@ int ConvertCommand::saveTable(const std::string& path, const TMappingTable& tabl
     return 1;
 }
 
-template <typename Converter, typename Feed>
-bool ConvertCommand::streamInputs(const CommandLine& commandLine, Converter& converter,
-                                  Feed&& feed) {
+template <typename Pieces, typename Feed>
+bool ConvertCommand::streamInputs(const CommandLine& commandLine, Pieces& pieces, Feed&& feed) {
     bool allRead = true;
     for (const std::string& name : commandLine.inputs) {
         if (!readInput(name, feed)) {
             // The part of a character before the failure is no character.
-            converter.breakOff();
+            pieces.breakOff();
             allRead = false;
         }
     }
     return allRead;
 }
 
-bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMappingTable& table) {
-    StreamConverter converter(table, rulesOf(commandLine), otherLettersOf(commandLine));
-    // A table whose letters grow long is read in smaller pieces, so that the
-    // converted text of a piece stays within a few megabytes.
+bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const Table& table,
+                                      const Converter& converter) {
+    // The library converts. The engine's measure of the table, the most
+    // bytes that one character becomes, sizes the chunks and the stretch that
+    // the stream holds; a table whose letters grow long is read in smaller
+    // pieces, so that the converted text of a piece stays within a few
+    // megabytes.
+    const TMappingTable engineValues = engineTable(table);
+    const std::size_t growth = measureGrowth(engineValues).bytes;
     m_chunkSize =
         std::min(m_chunkSize,
-                 std::max(kMinChunkSize, converter.converter().inputBytesFor(kChunkOutputSize)));
+                 std::max(kMinChunkSize, CyrillicToLatin::inputBytesFor(kChunkOutputSize, growth)));
     // A code page in and out, by a table that allows it: straight from byte
-    // to byte, without UTF-8 in between. Not for a console, which gives or
-    // takes UTF-8.
+    // to byte, without UTF-8 in between, by the engine's route. Not for a
+    // console, which gives or takes UTF-8.
     const bool consoleRead =
         m_consoleInput && std::ranges::find(commandLine.inputs, "-") != commandLine.inputs.end();
     const std::optional<CodePageRoute> route =
         m_codePage && !m_consoleOutput && !consoleRead
-            ? CodePageRoute::of(converter.converter(), *m_codePage)
+            ? CodePageRoute::of(
+                  CyrillicToLatin(engineValues, rulesOf(commandLine), otherLettersOf(commandLine)),
+                  *m_codePage)
             : std::nullopt;
+    Stream stream = converter.stream();
+    WholeCharacters pieces;
+    LineEnds lineEnds;
     std::string converted;
-    const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
+    const auto convert = [&](std::string_view text) {
         converted.clear();
+        stream.feedTo(text, converted);
+        m_leftLetters.scan(converted);
+        writeText(converted);
+        if (stream.refused()) {
+            reportUnheld(rulesOf(commandLine), ConversionStream::holdLimitFor(growth));
+            throw UnheldStretch{};
+        }
+    };
+    const bool allRead = streamInputs(commandLine, pieces, [&](std::string_view chunk) {
         if (route) {
+            lineEnds.note(chunk);
             // A buffer kept from chunk to chunk, never cleared.
             m_routed.resize(std::max(m_routed.size(), route->outputBound(chunk.size())));
-            const CodePageRoute::Written done = converter.feed(chunk, *route, m_routed.data());
+            const CodePageRoute::Written done = route->convert(chunk, m_routed.data());
             const std::string_view bytes(m_routed.data(), std::size_t(done.end - m_routed.data()));
             const std::size_t lineBreaks = countLineBreaks(bytes);
             if (done.leftLetters) {
@@ -315,51 +354,45 @@ bool ConvertCommand::convertStreaming(const CommandLine& commandLine, const TMap
             m_lineBreaksWritten += lineBreaks;
             return;
         }
-        const bool held = converter.feed(decoded(chunk), converted);
-        m_leftLetters.scan(converted);
-        writeText(converted);
-        if (!held) {
-            reportUnheld(converter.converter().rules(), converter.holdLimit());
-            throw UnheldStretch{};
-        }
+        const std::string_view text = decoded(chunk);
+        lineEnds.note(text);
+        pieces.pass(text, convert);
     });
+    pieces.finish(convert);
     converted.clear();
-    converter.finish(converted);
+    stream.finishTo(converted);
     m_leftLetters.scan(converted);
     // The signature marks a complete conversion: a text with a part missing
     // gets none.
     if (commandLine.signature && allRead) {
-        converted += signatureEnding(converter.lastLineOpen(), true, converter.lineBreak());
+        converted += signatureEnding(lineEnds.lastLineOpen(), true, lineEnds.lineBreak());
     }
     writeText(converted);
     return allRead;
 }
 
-bool ConvertCommand::convertToCyrillic(const CommandLine& commandLine, const TMappingTable& table) {
+bool ConvertCommand::convertToCyrillic(const CommandLine& commandLine, const Table& table) {
     const std::filesystem::path path =
-        m_wordDataPath ? *m_wordDataPath : WordData::find(programFolder());
-    std::string reason;
-    std::shared_ptr<const WordData> words = WordData::load(path, reason);
-    if (!words) {
-        report(displayedPath(path), reason);
+        m_wordDataPath ? *m_wordDataPath : ToCyrillic::installedWordData();
+    std::optional<ToCyrillic> converter;
+    try {
+        // Reads also what the profile of -p writes.
+        converter.emplace(path, table);
+    } catch (const WordDataError& error) {
+        report(displayedPath(error.file()), error.reason());
         return false;
     }
-    LatinToCyrillic converter(std::move(words),
-                              LatinReadings::forTable(table, commandLine.profile.has_value()));
     // Cyrillic letters are what this direction writes: none is noted.
-    std::string converted;
-    const bool allRead = streamInputs(commandLine, converter, [&](std::string_view chunk) {
-        converted.clear();
-        converter.feed(decoded(chunk), converted);
-        writeText(converted);
-    });
-    converted.clear();
-    converter.finish(converted);
-    writeText(converted);
+    WholeCharacters pieces;
+    const auto convert = [&](std::string_view text) { writeText(converter->feed(text)); };
+    const bool allRead = streamInputs(
+        commandLine, pieces, [&](std::string_view chunk) { pieces.pass(decoded(chunk), convert); });
+    pieces.finish(convert);
+    writeText(converter->finish());
     return allRead;
 }
 
-bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMappingTable& table) {
+bool ConvertCommand::convertReady(const CommandLine& commandLine, const Converter& converter) {
     std::string input;
     bool allRead = true;
     for (const std::string& name : commandLine.inputs) {
@@ -374,11 +407,10 @@ bool ConvertCommand::convertReady(const CommandLine& commandLine, const TMapping
     if (crLf) {
         input = withoutCr(input);
     }
-    const std::string output =
-        convertText(input, table, true, rulesOf(commandLine), otherLettersOf(commandLine));
+    const std::string output = converter.convertText(input);
     m_leftLetters.scan(output);
     std::string ready;
-    appendReadyBlock(ready, input, output);
+    appendReadyText(ready, input, output);
     // Like an input that cannot be read, a character that cannot be written
     // leaves no partial ready text.
     writeText(crLf ? withCrLf(ready) : ready, true);

@@ -21,8 +21,9 @@
 namespace velmora {
 
 class CodePage;
+class Converter;
 class StandardStreams;
-class TMappingTable;
+class Table;
 
 class ConvertCommand {
 public:
@@ -50,8 +51,8 @@ public:
         m_consoleOutput = output;
     }
 
-    // The word data file for --to-cyrillic; by default the one found beside
-    // the program (WordData::find).
+    // The word data file for --to-cyrillic; by default the installed one
+    // (ToCyrillic::installedWordData).
     void setWordDataPath(std::filesystem::path path) { m_wordDataPath = std::move(path); }
 
     // Runs the command; returns the exit status (0 done, 1 failure, 2 usage).
@@ -63,17 +64,18 @@ private:
     struct UnheldStretch;
 
     int runConverted(const CommandLine& commandLine);
-    bool loadProfile(const std::string& path, TMappingTable& table);
-    int saveTable(const std::string& path, const TMappingTable& table);
-    bool convertStreaming(const CommandLine& commandLine, const TMappingTable& table);
-    bool convertToCyrillic(const CommandLine& commandLine, const TMappingTable& table);
+    bool loadProfile(const std::string& path, Table& table);
+    int saveTable(const std::string& path, const Table& table);
+    bool convertStreaming(const CommandLine& commandLine, const Table& table,
+                          const Converter& converter);
+    bool convertToCyrillic(const CommandLine& commandLine, const Table& table);
     // Passes every input's bytes to feed chunk by chunk; where an input
-    // cannot be read to its end, tells converter (StreamConverter or
-    // LatinToCyrillic) to drop the character cut short there. False when an
-    // input could not be read to its end.
-    template <typename Converter, typename Feed>
-    bool streamInputs(const CommandLine& commandLine, Converter& converter, Feed&& feed);
-    bool convertReady(const CommandLine& commandLine, const TMappingTable& table);
+    // cannot be read to its end, tells pieces (WholeCharacters) to drop the
+    // character cut short there. False when an input could not be read to
+    // its end.
+    template <typename Pieces, typename Feed>
+    bool streamInputs(const CommandLine& commandLine, Pieces& pieces, Feed&& feed);
+    bool convertReady(const CommandLine& commandLine, const Converter& converter);
     // Passes the input's bytes to sink chunk by chunk; false after reporting
     // why it could not be read to its end.
     template <typename Sink> bool readInput(const std::string& name, Sink&& sink);

@@ -6,7 +6,7 @@ bool StreamConverter::feed(std::string_view bytes, std::string& out) {
     if (bytes.empty()) {
         return true;
     }
-    noteLineBreak(bytes);
+    m_lineEnds.note(bytes);
     return m_stream.feed(bytes,
                          [&](std::string_view part) { m_converter.convertAppend(part, out); });
 }
@@ -16,7 +16,7 @@ CodePageRoute::Written StreamConverter::feed(std::string_view bytes, const CodeP
     if (bytes.empty()) {
         return {out, false};
     }
-    noteLineBreak(bytes);
+    m_lineEnds.note(bytes);
     return route.convert(bytes, out);
 }
 
@@ -26,18 +26,6 @@ void StreamConverter::finish(std::string& out) {
 
 void StreamConverter::breakOff() {
     m_stream.breakOff();
-}
-
-void StreamConverter::noteLineBreak(std::string_view bytes) {
-    if (!m_lineBreakSeen) {
-        const std::size_t lf = bytes.find('\n');
-        if (lf != std::string_view::npos) {
-            m_lineBreakSeen = true;
-            m_crLf = (lf > 0 ? bytes[lf - 1] : m_lastInputByte) == '\r';
-        }
-    }
-    m_lastLineOpen = endsInOpenLine(bytes);
-    m_lastInputByte = bytes.back();
 }
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 // line-break style.
 #pragma once
 
+#include "cli/LineEnds.h"
 #include "core/ConversionStream.h"
 #include "core/TextConversion.h"
 #include "core/tolatin/CodePageRoute.h"
@@ -40,10 +41,9 @@ public:
     // ends on a whole character and no later text joins the fragment.
     void breakOff();
 
-    // "\r\n" when the text's first line ends in CR LF, else "\n".
-    std::string_view lineBreak() const { return m_crLf ? "\r\n" : "\n"; }
-    // Whether the last line of the text so far is open (see endsInOpenLine).
-    bool lastLineOpen() const { return m_lastLineOpen; }
+    // See LineEnds.
+    std::string_view lineBreak() const { return m_lineEnds.lineBreak(); }
+    bool lastLineOpen() const { return m_lineEnds.lastLineOpen(); }
     // The converter it feeds.
     const CyrillicToLatin& converter() const { return m_converter; }
     // The most bytes one character of the text can become.
@@ -54,14 +54,9 @@ public:
     std::size_t pendingSize() const { return m_stream.pendingSize(); }
 
 private:
-    void noteLineBreak(std::string_view bytes);
-
     CyrillicToLatin m_converter;
     ConversionStream m_stream;
-    bool m_lineBreakSeen = false;
-    bool m_crLf = false;
-    bool m_lastLineOpen = false;
-    char m_lastInputByte = '\0';
+    LineEnds m_lineEnds;
 };
 
 } // namespace velmora

@@ -10,7 +10,11 @@ ConversionStream::ConversionStream(const CyrillicToLatin& converter)
     : m_converter(converter), m_holdLimit(holdLimitOf(converter)) {}
 
 std::size_t ConversionStream::holdLimitOf(const CyrillicToLatin& converter) {
-    return std::min(kMaxHeld, converter.inputBytesFor(kHeldOutput));
+    return holdLimitFor(converter.characterGrowth());
+}
+
+std::size_t ConversionStream::holdLimitFor(std::size_t growth) {
+    return std::min(kMaxHeld, CyrillicToLatin::inputBytesFor(kHeldOutput, growth));
 }
 
 bool ConversionStream::feed(std::string_view bytes, const Part& part) {

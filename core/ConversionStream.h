@@ -36,6 +36,8 @@ public:
     // fewer for a table whose letters grow long (at least 512 bytes: no
     // letter grows past kMaxCharacterGrowth).
     static std::size_t holdLimitOf(const CyrillicToLatin& converter);
+    // The same for a table whose characterGrowth() is growth.
+    static std::size_t holdLimitFor(std::size_t growth);
 
     // Takes the next bytes of the text and hands over what converts now.
     // False when the bytes that wait have no cut and are more than

@@ -55,4 +55,8 @@ void Stream::finishTo(std::string& out) {
     impl.stream.finish([&](std::string_view part) { converter.convertAppend(part, out); });
 }
 
+bool Stream::refused() const noexcept {
+    return m_impl->refused;
+}
+
 } // namespace velmora

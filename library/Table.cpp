@@ -33,6 +33,8 @@ Table Table::open(const std::filesystem::path& profile) {
     Table table;
     try {
         openProfile(profile, table.m_impl->table);
+    } catch (const NotAProfileError& error) {
+        throw ProfileFormatError(error.what(), error.file(), error.reason());
     } catch (const ProfileReadError& error) {
         throw ProfileError(error.what(), error.file(), error.reason());
     }
@@ -46,9 +48,9 @@ void Table::save(const std::filesystem::path& profile) const {
     } catch (const ProfileWriteError& error) {
         throw ProfileError(error.what(), error.file(), error.reason());
     } catch (const ProfileEncodingError& error) {
-        throw ProfileValueError(error.what(), error.entryName());
+        throw ProfileCharacterError(error.what(), error.entryName(), error.character());
     } catch (const ProfileValueTooLongError& error) {
-        throw ProfileValueError(error.what(), error.entryName());
+        throw ProfileValueLengthError(error.what(), error.entryName(), error.bytes());
     }
 }
 

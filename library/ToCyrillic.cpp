@@ -34,6 +34,8 @@ ToCyrillic::ToCyrillic(const std::filesystem::path& wordData, const Table& table
           loadWordData(wordData),
           LatinReadings::forTable(table.m_impl->table, table.m_impl->fromProfile))})) {}
 
+ToCyrillic::ToCyrillic(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
 ToCyrillic::ToCyrillic(const ToCyrillic& other) : m_impl(std::make_unique<Impl>(*other.m_impl)) {}
 ToCyrillic::ToCyrillic(ToCyrillic&& other) noexcept = default;
 ToCyrillic& ToCyrillic::operator=(const ToCyrillic& other) {
@@ -47,6 +49,24 @@ ToCyrillic::~ToCyrillic() = default;
 
 std::string ToCyrillic::convert(std::string_view text) {
     return m_impl->converter.convert(text);
+}
+
+ToCyrillic ToCyrillic::withTable(const Table& table) const {
+    return ToCyrillic(std::make_unique<Impl>(Impl{
+        LatinToCyrillic(m_impl->converter.words(),
+                        LatinReadings::forTable(table.m_impl->table, table.m_impl->fromProfile))}));
+}
+
+std::string ToCyrillic::feed(std::string_view piece) {
+    std::string out;
+    m_impl->converter.feed(piece, out);
+    return out;
+}
+
+std::string ToCyrillic::finish() {
+    std::string out;
+    m_impl->converter.finish(out);
+    return out;
 }
 
 std::filesystem::path ToCyrillic::installedWordData() {

@@ -1,11 +1,9 @@
 #include "ui/CyrillicDirection.h"
 
-#include "core/tocyrillic/LatinToCyrillic.h"
 #include "platform/DisplayedPath.h"
 #include "platform/MessageBox.h"
 #include "platform/TextBox.h"
 
-#include <QCoreApplication>
 #include <system_error>
 #include <utility>
 
@@ -16,10 +14,6 @@ namespace {
 std::optional<std::filesystem::path>& wordDataPath() {
     static std::optional<std::filesystem::path> path;
     return path;
-}
-
-std::filesystem::path programFolder() {
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
 }
 
 } // namespace
@@ -37,11 +31,12 @@ bool CyrillicDirection::load(QWidget* parent) {
         return true;
     }
     const std::filesystem::path path =
-        wordDataPath() ? *wordDataPath() : WordData::find(programFolder());
-    std::string reason;
-    m_words = WordData::load(path, reason);
-    if (m_words) {
+        wordDataPath() ? *wordDataPath() : ToCyrillic::installedWordData();
+    try {
+        m_words.emplace(path);
         return true;
+    } catch (const WordDataError&) {
+        // Said below, in the user's words.
     }
     std::error_code error;
     const QString what = std::filesystem::exists(path, error)
@@ -55,12 +50,12 @@ bool CyrillicDirection::load(QWidget* parent) {
 }
 
 void CyrillicDirection::convert(const platform::TextBox& input, platform::TextBox& output,
-                                LatinReadings readings) const {
+                                const Table& table) const {
     // The whole lines that readLinesUtf8 gives end in a line break, where a
     // word always ends, so each piece converts as the whole text would.
     // The line break that readLinesUtf8 adds after the last line is not
     // the text's: each piece's final break waits until more text follows.
-    LatinToCyrillic converter(m_words, std::move(readings));
+    ToCyrillic converter = m_words->withTable(table);
     platform::TextBox::Writer writer(output);
     std::string converted;
     bool breakHeld = false;
@@ -79,12 +74,10 @@ void CyrillicDirection::convert(const platform::TextBox& input, platform::TextBo
         writer.appendUtf8(text);
     };
     input.readLinesUtf8([&](std::string_view lines) {
-        converted.clear();
-        converter.feed(lines, converted);
+        converted = converter.feed(lines);
         write();
     });
-    converted.clear();
-    converter.finish(converted);
+    converted = converter.finish();
     write();
 }
 

@@ -3,12 +3,10 @@
 // conversion of one text box into another.
 #pragma once
 
-#include "core/tocyrillic/LatinReadings.h"
-#include "core/tocyrillic/WordData.h"
+#include "velmora/velmora.hpp"
 
 #include <QString>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -29,16 +27,18 @@ public:
     bool load(QWidget* parent);
 
     // Converts input's text into output, a piece of whole lines at a time,
-    // by the readings given. Only after a successful load().
+    // reading also what the table writes. Only after a successful load().
     void convert(const platform::TextBox& input, platform::TextBox& output,
-                 LatinReadings readings) const;
+                 const Table& table) const;
 
-    // Where the word data is read from: by default beside the program or in
-    // share/velmora (WordData::find); tests give their own.
+    // Where the word data is read from: by default the installed file
+    // (ToCyrillic::installedWordData); tests give their own.
     static void setWordDataPath(std::optional<std::filesystem::path> path);
 
 private:
-    std::shared_ptr<const WordData> m_words;
+    // The word data as read; each conversion reads it with the table of the
+    // moment.
+    std::optional<ToCyrillic> m_words;
 };
 
 } // namespace velmora::ui

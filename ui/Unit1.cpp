@@ -2,7 +2,6 @@
 
 #include "core/BoxConversion.h"
 #include "core/TextConversion.h"
-#include "core/table/TableGrowth.h"
 #include "core/tolatin/CyrillicToLatin.h"
 #include "core/tolatin/LeftLetters.h"
 #include "platform/Clipboard.h"
@@ -16,6 +15,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Windows.h"
+#include "velmora/velmora.hpp"
 
 #include <QAction>
 #include <QCheckBox>
@@ -152,25 +152,26 @@ void TForm1::Button1Click() {
     // The other direction has no signature and no ready text: both are for
     // readers of the Latin version.
     if (N10->isChecked()) {
-        m_cyrillic.convert(
-            *Input, *Output,
-            velmora::LatinReadings::forTable(Form2->table(), Form2->profileOpened()));
+        m_cyrillic.convert(*Input, *Output, Form2->libraryTable());
         Output->setReadOnlyText(true);
         return;
     }
     // Input goes into Output converted a piece at a time, so that a large
     // text is never held whole outside the two boxes; a text whose result
     // Output could not sensibly hold is refused before anything changes.
-    std::optional<velmora::CyrillicToLatin> converter;
+    std::optional<velmora::Converter> converter;
     try {
-        converter.emplace(Form2->table(), Form2->rules(), Form2->otherLetters());
-    } catch (const velmora::GrowthLimitError& error) {
+        converter.emplace(Form2->libraryTable(), Form2->options());
+    } catch (const velmora::TableGrowthError& error) {
         // Nothing is converted, and the options keep the values for the user
         // to mend.
         platform::showMessage(this, platform::MessageKind::Error, QString::fromUtf8(error.what()));
         return;
     }
-    const velmora::BoxConversion conversion(*converter);
+    // The box's limits are measured by the engine's own form of the table,
+    // which knows the size of a result without making it.
+    const velmora::CyrillicToLatin measure(Form2->table(), Form2->rules(), Form2->otherLetters());
+    const velmora::BoxConversion conversion(measure);
     const auto readInput = [&](const velmora::BoxConversion::Sink& sink) {
         Input->readUtf8(conversion.pieceSize(), sink);
     };
@@ -182,12 +183,23 @@ void TForm1::Button1Click() {
     const QTextCharFormat marked = leftLetterFormat();
     {
         platform::TextBox::Writer output(*Output);
-        conversion.convert(readInput, [&](std::string_view converted) {
+        const auto write = [&](std::string_view converted) {
             velmora::cyrillic::splitAtLettersOutsideTable(
                 converted, [&](std::string_view piece, bool outside) {
                     outside ? output.appendUtf8(piece, marked) : output.appendUtf8(piece);
                 });
+        };
+        // refusal() showed that the stream holds every stretch of the text.
+        velmora::Stream stream = converter->stream();
+        std::string converted;
+        readInput([&](std::string_view piece) {
+            converted.clear();
+            stream.feedTo(piece, converted);
+            write(converted);
         });
+        converted.clear();
+        stream.finishTo(converted);
+        write(converted);
         // The reader ends every line, the last one too.
         output.appendUtf8(velmora::signatureEnding(false, Form2->signatureOption()));
     }

@@ -103,7 +103,7 @@ QString keyOf(const std::string& entryName, const TMappingTable& table) {
 
 // Names the character and the field the user sees it in (by the field's
 // key, as the window labels it, and by its name).
-QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMappingTable& table) {
+QString encodingErrorText(const velmora::ProfileCharacterError& error, const TMappingTable& table) {
     const QString character = fromUtf8(error.character());
     QString shown;
     if (character.size() == 1 &&
@@ -123,7 +123,7 @@ QString encodingErrorText(const velmora::ProfileEncodingError& error, const TMap
         .arg(shown, key, fromUtf8(error.entryName()));
 }
 
-QString tooLongErrorText(const velmora::ProfileValueTooLongError& error,
+QString tooLongErrorText(const velmora::ProfileValueLengthError& error,
                          const TMappingTable& table) {
     return QStringLiteral("Стойността в полето на „%1“ (%2) заема %3 байта във файла, а профилът "
                           "пази най-много %4: при отваряне тя би била отрязана. Съкратете я. "
@@ -307,6 +307,22 @@ velmora::OtherLetters TForm2::otherLetters() const {
     return CheckBox3->isChecked() ? velmora::OtherLetters::Iso9 : velmora::OtherLetters::Kept;
 }
 
+velmora::Options TForm2::options() const {
+    velmora::Options options;
+    options.official = CheckBox2->isChecked();
+    options.allCyrillic = CheckBox3->isChecked();
+    options.signature = signatureOption();
+    return options;
+}
+
+velmora::Table TForm2::libraryTable() const {
+    velmora::Table table = m_profile.value_or(velmora::Table());
+    for (std::size_t index = 0; index < m_table.size(); ++index) {
+        table.setValue(index, m_table[index].Value);
+    }
+    return table;
+}
+
 void TForm2::refreshFields() {
     for (std::size_t index = 0; index < m_table.size(); ++index) {
         const QString value = fromUtf8(m_table[index].Value);
@@ -326,14 +342,14 @@ void TForm2::Button1Click() {
     }
     m_saveFileName = fileName;
     try {
-        velmora::saveProfile(toPath(fileName), m_table);
-    } catch (const velmora::ProfileEncodingError& error) {
-        // Refused before anything was written. A ProfileWriteError is left to
-        // the default report, which names the file.
+        libraryTable().save(toPath(fileName));
+    } catch (const velmora::ProfileCharacterError& error) {
+        // Refused before anything was written. A velmora::ProfileError is left
+        // to the default report, which names the file.
         platform::showMessage(this, platform::MessageKind::Error,
                               encodingErrorText(error, m_table));
         return;
-    } catch (const velmora::ProfileValueTooLongError& error) {
+    } catch (const velmora::ProfileValueLengthError& error) {
         platform::showMessage(this, platform::MessageKind::Error, tooLongErrorText(error, m_table));
         return;
     }
@@ -357,16 +373,19 @@ void TForm2::Button3Click() {
     m_openFileName = fileName;
     try {
         // Changes nothing when the file cannot be read.
-        velmora::openProfile(toPath(fileName), m_table);
-        m_profileOpened = true;
-    } catch (const velmora::NotAProfileError&) {
+        velmora::Table opened = velmora::Table::open(toPath(fileName));
+        for (std::size_t index = 0; index < m_table.size(); ++index) {
+            m_table.setValue(index, std::string(opened.value(index)));
+        }
+        m_profile = std::move(opened);
+    } catch (const velmora::ProfileFormatError&) {
         platform::showMessage(this, platform::MessageKind::Error,
                               QStringLiteral("Файлът „%1“ не е профил: в него няма нито един от "
                                              "66-те ключа (Edit1Caps … Edit33Small) в раздел "
                                              "[Mappings]. Настройките не са променени.")
                                   .arg(platform::displayedPath(fileName)));
         return;
-    } catch (const velmora::ProfileReadError&) {
+    } catch (const velmora::ProfileError&) {
         platform::showMessage(this, platform::MessageKind::Error,
                               QStringLiteral("Профилът „%1“ не може да бъде отворен: файлът не "
                                              "съществува или не може да бъде прочетен. "

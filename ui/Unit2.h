@@ -5,9 +5,11 @@
 #include "core/table/MappingTable.h"
 #include "core/tolatin/CyrillicToLatin.h"
 #include "platform/Controls.h"
+#include "velmora/velmora.hpp"
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -27,10 +29,11 @@ public:
     // engine reads it at every conversion, also while the window is hidden.
     const velmora::TMappingTable& table() const { return m_table; }
     velmora::TMappingTable& table() { return m_table; }
-    // Whether the table was read from a profile ("Отвори") in this run, as
-    // velmora-convert -p reads it: the Latin-to-Cyrillic direction then
-    // reads what it writes (LatinReadings::forTable).
-    bool profileOpened() const { return m_profileOpened; }
+    // The table as the library takes it, for converting and saving: the
+    // values of the fields, on the profile opened last ("Отвори") in this
+    // run, so that the Latin-to-Cyrillic direction reads what they write as
+    // velmora-convert -p reads that profile.
+    velmora::Table libraryTable() const;
 
     // Whether a conversion puts one more empty line above the signature.
     bool signatureOption() const;
@@ -41,6 +44,8 @@ public:
     // What a conversion does with the letters of other Cyrillic alphabets:
     // ISO 9 when CheckBox3 is checked; counts and is kept like the rules.
     velmora::OtherLetters otherLetters() const;
+    // The three options as the library takes them.
+    velmora::Options options() const;
 
     // Shows the table's values in the fields (after the table was changed
     // other than by typing).
@@ -85,7 +90,7 @@ private:
     velmora::TMappingTable m_table;
     QString m_saveFileName; // the files last chosen, offered again next time
     QString m_openFileName;
-    bool m_profileOpened = false;
+    std::optional<velmora::Table> m_profile;
 };
 
 extern TForm2* Form2;

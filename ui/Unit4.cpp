@@ -1,11 +1,11 @@
 #include "ui/Unit4.h"
 
-#include "core/ReadyText.h"
 #include "platform/Controls.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Look.h"
 #include "platform/TextBox.h"
 #include "ui/Unit1.h"
+#include "velmora/velmora.hpp"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -70,8 +70,8 @@ void TForm4::FormShow() {
     // the end: the user's edits and the undo history stay.
     std::string block = NewWindow->hasOpenLastLine() ? std::string(" ") : std::string();
     const std::size_t standIn = block.size();
-    velmora::appendReadyBlock(block, Form1->Input->text().toStdString(),
-                              Form1->Output->text().toStdString());
+    velmora::appendReadyText(block, Form1->Input->text().toStdString(),
+                             Form1->Output->text().toStdString());
     NewWindow->insertAtEnd(
         QString::fromUtf8(block.data() + standIn, static_cast<qsizetype>(block.size() - standIn)));
 }

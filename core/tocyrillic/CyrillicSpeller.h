@@ -30,6 +30,7 @@ public:
     void spell(std::string_view word, std::string& out);
 
     const LatinReadings& readings() const { return m_readings; }
+    const std::shared_ptr<const WordData>& words() const { return m_words; }
 
 private:
     struct Step {

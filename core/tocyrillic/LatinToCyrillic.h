@@ -34,6 +34,8 @@ public:
     // failed): it is no character.
     void breakOff();
     std::size_t pendingSize() const { return m_pending.size(); }
+    // The word data it chooses with.
+    const std::shared_ptr<const WordData>& words() const { return m_speller.words(); }
 
 private:
     void convertPiece(std::string_view text, std::string& out);

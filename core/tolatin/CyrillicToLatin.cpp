@@ -55,10 +55,10 @@ void CyrillicToLatin::convertComposed(std::string_view text, std::string& out,
     }
 }
 
-std::size_t CyrillicToLatin::inputBytesFor(std::size_t outputBytes) const {
+std::size_t CyrillicToLatin::inputBytesFor(std::size_t outputBytes, std::size_t growth) {
     // A character of the key range takes two bytes; anything else becomes
     // at most as long as it is.
-    return outputBytes / std::max<std::size_t>((m_characterGrowth + 1) / 2, 1);
+    return outputBytes / std::max<std::size_t>((growth + 1) / 2, 1);
 }
 
 namespace {

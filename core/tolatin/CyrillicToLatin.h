@@ -152,7 +152,12 @@ public:
     // measureGrowth), so that a caller can size its pieces of text.
     std::size_t characterGrowth() const { return m_characterGrowth; }
     // The most bytes of any text whose conversion stays within outputBytes.
-    std::size_t inputBytesFor(std::size_t outputBytes) const;
+    std::size_t inputBytesFor(std::size_t outputBytes) const {
+        return inputBytesFor(outputBytes, m_characterGrowth);
+    }
+    // The same for a table whose characterGrowth() is growth (measureGrowth),
+    // for a caller that needs the sizes rather than the converter.
+    static std::size_t inputBytesFor(std::size_t outputBytes, std::size_t growth);
 
     // The size of convert(text), known before converting, for a caller that
     // must hold the whole result. Exact where the table converts character

@@ -223,6 +223,11 @@ public:
     void feedTo(std::string_view piece, std::string& out);
     void finishTo(std::string& out);
 
+    // Whether the stream has met a stretch it refuses: a caller that reads
+    // its pieces from a slow source can stop at once, rather than at the
+    // next feed's Error.
+    bool refused() const noexcept;
+
 private:
     friend class Converter;
     struct Impl;
@@ -265,9 +270,63 @@ public:
     // have it (the path that the WordDataError names).
     static std::filesystem::path installedWordData();
 
+    // The same word data, shared rather than read again, reading also what
+    // the table writes, as ToCyrillic(wordData, table) does: word data read
+    // once serves every table.
+    ToCyrillic withTable(const Table& table) const;
+
+    // A text that arrives in pieces, cut anywhere (even inside a character):
+    // feed returns what converts so far, finish the rest; then a new text may
+    // follow. Only the text after the last blank waits, so memory stays small
+    // whatever the size of the text; a stretch of 64 KiB without a blank is
+    // cut between words (or, with none, before a character) and converted. The
+    // pieces together are convert of the whole text unless such a cut was
+    // made. convert in between takes no part in the stream.
+    std::string feed(std::string_view piece);
+    std::string finish();
+
 private:
     struct Impl;
+    explicit ToCyrillic(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
+};
+
+// ------------------------------------------------- errors that say more
+
+// A file that was read but is no profile: it holds none of the 66 keys in
+// a section [Mappings] (another program's settings, say), and opening it
+// would empty every value. Table::open throws it; nothing was changed.
+class VELMORA_API ProfileFormatError : public ProfileError {
+public:
+    ProfileFormatError(const std::string& message, std::filesystem::path file, std::string reason);
+    ~ProfileFormatError() override;
+};
+
+// A value holds a character that no profile can store: a line break or
+// NUL, which would break the file's lines, or bytes that are not UTF-8.
+// Table::save throws it before touching the file.
+class VELMORA_API ProfileCharacterError : public ProfileValueError {
+public:
+    ProfileCharacterError(const std::string& message, std::string entryName, std::string character);
+    ~ProfileCharacterError() override;
+    // The character as UTF-8, or the bytes that are not UTF-8.
+    const std::string& character() const noexcept { return m_character; }
+
+private:
+    std::string m_character;
+};
+
+// A value takes more bytes in the file than opening the profile keeps
+// (2047), so it would come back cut. Table::save throws it before writing.
+class VELMORA_API ProfileValueLengthError : public ProfileValueError {
+public:
+    ProfileValueLengthError(const std::string& message, std::string entryName, std::size_t bytes);
+    ~ProfileValueLengthError() override;
+    // Its length in the file's encoding.
+    std::size_t bytes() const noexcept { return m_bytes; }
+
+private:
+    std::size_t m_bytes;
 };
 
 } // namespace velmora

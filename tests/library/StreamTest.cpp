@@ -137,4 +137,22 @@ TEST(StreamTest, RefusesAWordLongerThanItHolds) {
     EXPECT_THROW(stream.feed("a"), velmora::Error);
 }
 
+// The feed that meets such a word says so at once: a caller reading from a
+// slow source need not read another piece to learn it.
+TEST(StreamTest, SaysAtOnceThatItRefused) {
+    Options official;
+    official.official = true;
+    Stream stream = Converter(Table(), official).stream();
+    EXPECT_EQ(stream.feed("Жаба "), "Zhaba ");
+    EXPECT_FALSE(stream.refused());
+    const std::string letters(64 * 1024, 'a');
+    int feeds = 0;
+    while (!stream.refused()) {
+        ASSERT_LT(feeds++, 64) << "never refused";
+        EXPECT_EQ(stream.feed(letters), "");
+    }
+    EXPECT_THROW(stream.feed(""), velmora::Error);
+    EXPECT_TRUE(stream.refused());
+}
+
 } // namespace

@@ -122,4 +122,53 @@ TEST(TableTest, RefusesToSaveValuesNoProfileHolds) {
     }
 }
 
+// What a program needs to tell its user which file or value to mend: a file
+// that is no profile apart from one that cannot be read, the character that
+// no profile stores, the length of a value too long. Each is still the
+// error that callers of the base classes catch.
+TEST(TableTest, SaysWhatIsWrongWithAFileOrAValue) {
+    const TempFolder folder;
+    EXPECT_THROW(Table::open(folder.write("other.ini", "[Other]\r\nx=1\r\n")),
+                 velmora::ProfileFormatError);
+    try {
+        Table::open(folder.path() / "missing.ini");
+        ADD_FAILURE() << "opened";
+    } catch (const velmora::ProfileFormatError&) {
+        ADD_FAILURE() << "a file that cannot be read is taken for no profile";
+    } catch (const velmora::ProfileError&) {
+    }
+
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string character; // ProfileCharacterError's, or none
+        std::size_t bytes;     // ProfileValueLengthError's, or 0
+    };
+    const Case cases[] = {
+        {"a line break", "Z\nh", "\n", 0},
+        {"NUL", std::string("Z\0h", 3), std::string(1, '\0'), 0},
+        {"bytes that are not UTF-8", "Z\xFF", "\xFF", 0},
+        {"longer than reading keeps", std::string(3000, 'x'), "", 3000},
+        // ж is one byte in a Windows-1251 file.
+        {"long in the file's encoding", std::string(2100, 'x') + "жж", "", 2102},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        table.setValue(6, c.value);
+        try {
+            table.save(folder.path() / "mine.ini");
+            ADD_FAILURE() << "saved";
+        } catch (const velmora::ProfileCharacterError& error) {
+            EXPECT_EQ(error.entryName(), "Edit7Caps");
+            EXPECT_EQ(error.character(), c.character);
+            EXPECT_EQ(c.bytes, 0u);
+        } catch (const velmora::ProfileValueLengthError& error) {
+            EXPECT_EQ(error.entryName(), "Edit7Caps");
+            EXPECT_EQ(error.bytes(), c.bytes);
+            EXPECT_EQ(c.character, "");
+        }
+    }
+}
+
 } // namespace

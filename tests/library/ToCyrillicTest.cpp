@@ -1,6 +1,7 @@
 #include "tests/support/TempFolder.h"
 #include "velmora/velmora.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <system_error>
@@ -35,6 +36,52 @@ TEST(ToCyrillicTest, ReadsWhatATableWrites) {
     EXPECT_NE(ToCyrillic(kWordData).convert("zzaba"), "жаба");
     EXPECT_EQ(ToCyrillic(kWordData, Table::open(folder.path() / "zz.ini")).convert("zzaba"),
               "жаба");
+}
+
+// Read once, the word data serves other tables: with ж as "zz", "zzaba" is
+// жаба, as ToCyrillic(wordData, table) reads it, though the file is gone.
+TEST(ToCyrillicTest, ServesAnotherTableWithTheWordDataItRead) {
+    const TempFolder folder;
+    const auto copied = folder.path() / "words.dat";
+    std::filesystem::copy_file(kWordData, copied);
+    const ToCyrillic read(copied);
+    std::filesystem::remove(copied);
+    Table zz;
+    zz.setValue(6, "ZZ");
+    zz.setValue(36, "zz");
+    ASSERT_EQ(zz.key(36), "ж");
+    ToCyrillic withZz = read.withTable(zz);
+    EXPECT_EQ(withZz.convert("zzaba"), "жаба");
+    EXPECT_EQ(withZz.convert("zzaba"), ToCyrillic(kWordData, zz).convert("zzaba"));
+    // The one it came from reads as before.
+    EXPECT_NE(ToCyrillic(read).convert("zzaba"), "жаба");
+    // A table opened from a profile is read as velmora-convert -p reads it,
+    // its values the defaults or not.
+    const auto profile = folder.path() / "defaults.ini";
+    Table().save(profile);
+    const std::string asProfile = read.withTable(Table::open(profile)).convert("badem");
+    EXPECT_EQ(asProfile, ToCyrillic(kWordData, Table::open(profile)).convert("badem"));
+    EXPECT_NE(asProfile, read.withTable(Table()).convert("badem"));
+}
+
+// Pieces cut anywhere, inside words and characters too, give what the whole
+// text gives; after finish a new text starts.
+TEST(ToCyrillicTest, StreamsATextInPieces) {
+    ToCyrillic toCyrillic(kWordData);
+    const std::string text = "Zdrasti, 6te doida utre v 5, OK? Pishi na ivan@abv.bg\r\n"
+                             "Blagodarya! Kashtata ni e na pat za Sofia, ZHABA, Zhaba Жаба";
+    const std::string whole = toCyrillic.convert(text);
+    for (const std::size_t size : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE(size);
+        std::string streamed;
+        for (std::size_t at = 0; at < text.size(); at += size) {
+            streamed += toCyrillic.feed(std::string_view(text).substr(at, size));
+        }
+        streamed += toCyrillic.finish();
+        EXPECT_EQ(streamed, whole);
+    }
+    EXPECT_EQ(toCyrillic.feed("kashta"), "");
+    EXPECT_EQ(toCyrillic.finish(), "къща");
 }
 
 TEST(ToCyrillicTest, FindsTheWordDataBesideTheLibrary) {

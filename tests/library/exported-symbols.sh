@@ -8,7 +8,7 @@
 set -euo pipefail
 library="$1"
 
-classes='Error|TableGrowthError|ProfileError|ProfileValueError|WordDataError|Table|Converter|Stream|ToCyrillic'
+classes='Error|TableGrowthError|ProfileError|ProfileValueError|WordDataError|Table|Converter|Stream|ToCyrillic|ProfileFormatError|ProfileCharacterError|ProfileValueLengthError'
 functions='version|appendReadyText|operator=='
 allowed="^(velmora_[a-z_0-9]+|velmora::($classes)::~?[A-Za-z_=]+(\[abi:cxx11\])?\(.*|velmora::($functions)\(.*|(typeinfo|typeinfo name|vtable) for velmora::($classes))\$"
 
