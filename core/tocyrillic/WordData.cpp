@@ -128,7 +128,8 @@ std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> stora
         const std::uint32_t count = readLittleEndian<std::uint32_t>(bytesAt(bytes, entry + 4));
         const std::uint64_t offset = readLittleEndian<std::uint32_t>(bytesAt(bytes, entry + 8));
         const std::uint64_t size = readLittleEndian<std::uint32_t>(bytesAt(bytes, entry + 12));
-        if (offset % kAlignment != 0 || offset < tableEnd || size > bytes.size() - offset) {
+        if (offset % kAlignment != 0 || offset < tableEnd || offset > bytes.size() ||
+            size > bytes.size() - offset) {
             reason = kDamaged;
             return nullptr;
         }

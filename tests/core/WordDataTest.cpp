@@ -155,8 +155,10 @@ TEST(WordDataTest, KeepsEveryLookupInsideAFileThatPassesItsChecksum) {
              putUint32(f, bulgarian + kOffsetField, getUint32(f, bulgarian + kOffsetField) + 4);
          },
          damaged},
-        {"a section past the end",
+        {"a section that runs past the end",
          [&](std::string& f) { putUint32(f, english + kSizeField, 0xFFFFFFF8); }, damaged},
+        {"a section that starts past the end",
+         [&](std::string& f) { putUint32(f, english + kOffsetField, 0x10000000); }, damaged},
         {"a section over the header",
          [&](std::string& f) { putUint32(f, english + kOffsetField, 0); }, damaged},
         {"a list of part of a record",
