@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <system_error>
 
@@ -39,14 +40,10 @@ const unsigned char* bytesAt(std::string_view bytes, std::size_t at) {
 
 constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15u;
 
-constexpr std::uint64_t rotateLeft(std::uint64_t value, int bits) {
-    return (value << bits) | (value >> (64 - bits));
-}
-
 // One step of the checksum: a change in value or in hash always changes
 // the result.
 constexpr std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
-    return rotateLeft((hash ^ value) * kPrime, 31);
+    return std::rotl((hash ^ value) * kPrime, 31);
 }
 
 std::string sectionOf(std::vector<std::pair<std::string, int>> entries, std::size_t& wordCount) {
