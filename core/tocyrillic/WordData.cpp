@@ -65,6 +65,14 @@ std::uint64_t WordData::checksum(std::string_view bytes) {
                                           0xA4093822299F31D0u, 0x082EFA98EC4E6C89u};
     const std::size_t whole = bytes.size() / 32 * 32;
     for (std::size_t at = 0; at < whole; at += 32) {
+#if defined(__GNUC__)
+        // A mapped file's bytes come from memory, not the processor's caches,
+        // and its own fetching ahead stops at each page's end: asked a page
+        // ahead, the next page is on its way.
+        if (at % 64 == 0) {
+            __builtin_prefetch(bytes.data() + at + 4096);
+        }
+#endif
         for (std::size_t lane = 0; lane < 4; ++lane) {
             lanes[lane] =
                 mix(lanes[lane], readLittleEndian<std::uint64_t>(bytesAt(bytes, at + 8 * lane)));
