@@ -7,7 +7,7 @@ namespace velmora {
 namespace {
 
 // The empty set's root: no child, no word.
-constexpr unsigned char kEmptyRoot[WordTrie::kRecordSize] = {0, 0, 0, 0, 0, 0, 0, 0xFF};
+constexpr unsigned char kEmptyRoot[WordTrie::kRecordSize] = {0, 0, 0, 0, 0, 0xFF};
 
 } // namespace
 
@@ -38,6 +38,10 @@ bool WordTrie::Builder::add(std::string_view word, int weight) {
         (shared == word.size() ||
          (shared < m_last.size() &&
           static_cast<unsigned char>(word[shared]) < static_cast<unsigned char>(m_last[shared])))) {
+        return false;
+    }
+    if (m_nodes.size() + (word.size() - shared) > kMaxNodes ||
+        m_nodes[m_path[shared]].childCount == 255) {
         return false;
     }
     m_path.resize(shared + 1);
@@ -79,7 +83,7 @@ std::string WordTrie::Builder::build() {
         const Made& made = m_nodes[node];
         std::string record;
         appendLittleEndian<std::uint32_t>(record, blockStart[node]);
-        appendLittleEndian<std::uint16_t>(record, made.childCount);
+        record.back() = static_cast<char>(made.childCount);
         record += static_cast<char>(made.letter);
         record += static_cast<char>(made.weight);
         records.replace(std::size_t{number[node]} * kRecordSize, kRecordSize, record);

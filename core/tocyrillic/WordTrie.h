@@ -24,13 +24,15 @@ public:
     static constexpr int kNotAWord = -1;
     static constexpr std::size_t kMaxWordLength = 64;
 
-    // One node's record, little-endian: the number of its first child
-    // (uint32; its children are consecutive nodes, in byte order), how many
-    // children it has (uint16), the byte that leads to it from its parent,
-    // and its weight (int8, kNotAWord where no word ends). A lookup reads
-    // the children's records one after the other, so a node's letter and
-    // weight lie in the record it is chosen by.
-    static constexpr std::size_t kRecordSize = 8;
+    // One node's record: the number of its first child (24 bits,
+    // little-endian; its children are consecutive nodes, in byte order), how
+    // many children it has, the byte that leads to it from its parent, and
+    // its weight (int8, kNotAWord where no word ends). A lookup reads the
+    // children's records one after the other, so a node's letter and weight
+    // lie in the record it is chosen by. Small, as every byte of the file is
+    // read at each start (its checksum).
+    static constexpr std::size_t kRecordSize = 6;
+    static constexpr std::size_t kMaxNodes = (std::size_t{1} << 24) - 1;
 
     // Takes the words in strictly increasing byte order, one at a time, in
     // time and memory linear in what is new in each.
@@ -41,7 +43,9 @@ public:
         // word, and the root), so that adding does not move memory.
         void reserve(std::size_t nodes);
         // False (and nothing added) when word is empty, longer than
-        // kMaxWordLength, not after the word before, or weight > 127.
+        // kMaxWordLength, not after the word before, or weight > 127, or
+        // when the trie would have more than kMaxNodes nodes or a node more
+        // than 255 children.
         bool add(std::string_view word, int weight);
         std::size_t wordCount() const { return m_wordCount; }
         // The records of the words added, root first, kRecordSize bytes a
@@ -57,7 +61,7 @@ public:
             Node parent;
             unsigned char letter;
             std::int8_t weight;
-            std::uint16_t childCount;
+            std::uint8_t childCount;
         };
         std::vector<Made> m_nodes;
         // The nodes of the last word's bytes, and the word itself.
@@ -76,12 +80,12 @@ public:
     // The node reached from node by byte, or kNone.
     Node child(Node node, unsigned char byte) const {
         const unsigned char* record = m_records + std::size_t{node} * kRecordSize;
-        const auto first = readLittleEndian<std::uint32_t>(record);
-        const std::uint32_t count = readLittleEndian<std::uint16_t>(record + 4);
+        const std::uint32_t first = readLittleEndian<std::uint32_t>(record) & 0xFFFFFF;
+        const std::uint32_t count = record[3];
         if (first > m_nodeCount || count > m_nodeCount - first) {
             return kNone;
         }
-        const unsigned char* letter = m_records + std::size_t{first} * kRecordSize + 6;
+        const unsigned char* letter = m_records + std::size_t{first} * kRecordSize + 4;
         for (std::uint32_t i = 0; i < count; ++i, letter += kRecordSize) {
             if (*letter == byte) {
                 return first + i;
@@ -92,7 +96,7 @@ public:
     // The node of the whole text, or kNone.
     Node find(std::string_view text, Node from = kRoot) const;
     int weight(Node node) const {
-        return static_cast<std::int8_t>(m_records[std::size_t{node} * kRecordSize + 7]);
+        return static_cast<std::int8_t>(m_records[std::size_t{node} * kRecordSize + 5]);
     }
     bool contains(std::string_view word) const {
         const Node node = find(word);

@@ -184,8 +184,7 @@ TEST(WordDataTest, KeepsEveryLookupInsideAFileThatPassesItsChecksum) {
         {"more children than records",
          [&](std::string& f) {
              const std::size_t root = getUint32(f, english + kOffsetField);
-             f[root + 4] = '\xFF';
-             f[root + 5] = '\xFF';
+             f[root + 3] = '\xFF';
          },
          ""},
     };
@@ -205,6 +204,26 @@ TEST(WordDataTest, KeepsEveryLookupInsideAFileThatPassesItsChecksum) {
             EXPECT_FALSE(words->bulgarian().contains("a") && words->english().contains("OK"));
         }
     }
+}
+
+// A record has one byte for its node's children: a node of every byte value
+// would lose its words without a word.
+TEST(WordDataTest, ABuilderRefusesAChildThatARecordCannotCount) {
+    WordTrie::Builder builder;
+    for (int byte = 0; byte < 255; ++byte) {
+        ASSERT_TRUE(builder.add(std::string(1, static_cast<char>(byte)), 1)) << byte;
+    }
+    EXPECT_FALSE(builder.add("\xFF", 1));
+    EXPECT_TRUE(builder.add("\xFE\xFF", 2));
+    const std::size_t count = builder.wordCount();
+    const std::string records = builder.build();
+    const WordTrie trie(
+        std::span(reinterpret_cast<const unsigned char*>(records.data()), records.size()), count);
+    EXPECT_EQ(trie.wordCount(), 256u);
+    EXPECT_EQ(trie.weight(trie.find(std::string(1, '\0'))), 1);
+    EXPECT_EQ(trie.weight(trie.find("\xFE")), 1);
+    EXPECT_EQ(trie.weight(trie.find("\xFE\xFF")), 2);
+    EXPECT_FALSE(trie.contains("\xFF"));
 }
 
 TEST(WordDataTest, TellsWhyAFileCannotBeRead) {
