@@ -1,6 +1,5 @@
-// FNV-1a, the hash of short texts: the word data file's checksum (32 bits,
-// fixed by the file's format), the speller's cache of words, and the profile
-// reader's table of key names.
+// FNV-1a, the hash of short texts: the speller's cache of words and the
+// profile reader's table of key names.
 #pragma once
 
 #include <cstdint>

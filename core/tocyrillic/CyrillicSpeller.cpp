@@ -66,20 +66,26 @@ void appendCyrillic(unsigned char letter, bool capital, std::string& out) {
 CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinReadings readings)
     : m_words(words ? std::move(words) : std::make_shared<const WordData>()),
       m_readings(std::move(readings)) {
+    static_assert(kCacheSize <= 0xFFFF);
     m_cache.resize(kCacheSize);
 }
 
 void CyrillicSpeller::spell(std::string_view word, std::string& out) {
     const auto hash = fnv1a<std::uint32_t>(word);
-    Remembered& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
-    if (slot.word == word) {
-        out += slot.spelling;
+    std::uint16_t& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
+    if (slot != 0 && m_remembered[slot - 1].word == word) {
+        out += m_remembered[slot - 1].spelling;
         return;
     }
     const std::size_t start = out.size();
     spellUncached(word, out);
-    slot.word.assign(word);
-    slot.spelling.assign(out, start);
+    if (slot == 0) {
+        m_remembered.emplace_back();
+        slot = static_cast<std::uint16_t>(m_remembered.size());
+    }
+    Remembered& remembered = m_remembered[slot - 1];
+    remembered.word.assign(word);
+    remembered.spelling.assign(out, start);
 }
 
 void CyrillicSpeller::spellUncached(std::string_view word, std::string& out) {

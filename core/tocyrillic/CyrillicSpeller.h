@@ -9,6 +9,7 @@
 #include "core/tocyrillic/WordData.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,13 +47,16 @@ private:
 
     // Words spelled lately, with their spelling, by a hash of the word: a
     // text uses the same words again and again. A word takes the place of
-    // the one before it with the same hash.
+    // the one before it with the same hash. Each slot holds 1 + the place of
+    // its word in m_remembered, or 0; the words are made as they come, so
+    // that a short text costs little to start.
     struct Remembered {
         std::string word;
         std::string spelling;
     };
     static constexpr std::size_t kCacheSize = 1 << 14;
-    std::vector<Remembered> m_cache;
+    std::vector<std::uint16_t> m_cache;
+    std::vector<Remembered> m_remembered;
 
     std::shared_ptr<const WordData> m_words;
     LatinReadings m_readings;

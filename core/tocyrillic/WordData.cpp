@@ -1,194 +1,232 @@
 #include "core/tocyrillic/WordData.h"
 
-#include "core/text/Fnv1a.h"
+#include "core/tocyrillic/LittleEndian.h"
+#include "core/tocyrillic/MappedFile.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
+#include <bit>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace velmora {
 
 namespace {
 
-constexpr std::string_view kMagic = "VLMRWRD1";
-constexpr std::size_t kHeaderSize = 16;
+// "VLMRWRD" and the version's digit; the checksum of the bytes after it;
+// the file's size; how many sections the table after the header lists.
+constexpr std::string_view kMagic = "VLMRWRD";
+constexpr std::size_t kChecksumAt = 8;
+constexpr std::size_t kSizeAt = 16;
+constexpr std::size_t kSectionCountAt = 20;
+constexpr std::size_t kHeaderSize = 24;
+// A section's entry: its tag, how many items it holds (words, for a list),
+// where it starts and how long it is. Every section starts at a multiple of
+// kAlignment, and so the records in it are aligned as they are used.
+constexpr std::size_t kEntrySize = 16;
+constexpr std::size_t kAlignment = 8;
+constexpr std::string_view kBulgarianTag = "BWRD";
+constexpr std::string_view kEnglishTag = "EWRD";
+// A word data file is a few megabytes; anything far larger is not one.
+constexpr std::uint64_t kMaxFileSize = std::uint64_t{256} << 20;
 
-std::uint32_t readUint32(const char* p) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(p[i]);
-    }
-    return value;
+constexpr std::string_view kNotWordData = "not a Velmora word data file";
+constexpr std::string_view kWrongSizeOrChecksum = "damaged word data file (wrong size or checksum)";
+constexpr std::string_view kDamaged = "damaged word data file";
+
+const unsigned char* bytesAt(std::string_view bytes, std::size_t at) {
+    return reinterpret_cast<const unsigned char*>(bytes.data()) + at;
 }
 
-void appendUint32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
+constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15u;
+
+// One step of the checksum: a change in value or in hash always changes
+// the result.
+constexpr std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
+    return std::rotl((hash ^ value) * kPrime, 31);
 }
 
-// One section's front-coded records, checked as they are read.
-bool decodeSection(std::string_view records, std::uint32_t count, WordTrie& trie,
-                   std::string& reason) {
-    WordTrie::Builder builder;
-    // Every byte of the records but the prefix lengths and end bytes is
-    // one node (the lengths are counted too: a close upper bound).
-    builder.reserve(
-        1 + static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x20;
-        })));
-    std::string word;
-    std::size_t at = 0;
-    for (std::uint32_t n = 0; n < count; ++n) {
-        if (at >= records.size()) {
-            reason = "damaged word data file (the list ends early)";
-            return false;
-        }
-        const std::size_t shared = static_cast<unsigned char>(records[at++]);
-        if (shared > word.size()) {
-            reason = "damaged word data file";
-            return false;
-        }
-        word.resize(shared);
-        while (at < records.size() && static_cast<unsigned char>(records[at]) >= 0x20 &&
-               word.size() <= WordTrie::kMaxWordLength) {
-            word += records[at++];
-        }
-        if (at == records.size()) {
-            reason = "damaged word data file (the list ends early)";
-            return false;
-        }
-        const int weight = static_cast<unsigned char>(records[at++]) - 1;
-        if (weight > WordData::kMaxWeight || !builder.add(word, weight)) {
-            reason = "damaged word data file";
-            return false;
-        }
-    }
-    if (at != records.size()) {
-        reason = "damaged word data file";
-        return false;
-    }
-    trie = builder.build();
-    return true;
-}
-
-void appendSection(std::string& out, char tag, std::vector<std::pair<std::string, int>> entries) {
+std::string sectionOf(std::vector<std::pair<std::string, int>> entries, std::size_t& wordCount) {
     std::sort(entries.begin(), entries.end());
-    std::string records;
-    std::string_view previous;
+    WordTrie::Builder builder;
     for (const auto& [word, weight] : entries) {
-        std::size_t shared = 0;
-        while (shared < std::min({word.size(), previous.size(), std::size_t{255}}) &&
-               word[shared] == previous[shared]) {
-            ++shared;
-        }
-        records += static_cast<char>(shared);
-        records.append(word, shared);
-        records += static_cast<char>(1 + std::clamp(weight, 0, WordData::kMaxWeight));
-        previous = word;
+        builder.add(word, std::clamp(weight, 0, WordData::kMaxWeight));
     }
-    out += tag;
-    appendUint32(out, static_cast<std::uint32_t>(entries.size()));
-    appendUint32(out, static_cast<std::uint32_t>(records.size()));
-    out += records;
+    wordCount = builder.wordCount();
+    return builder.build();
 }
 
 } // namespace
 
-std::shared_ptr<const WordData> WordData::parse(std::string_view bytes, std::string& reason) {
+std::uint64_t WordData::checksum(std::string_view bytes) {
+    // Four lanes of eight bytes at a time, so that a processor works on
+    // them side by side: the whole file is checked at each start.
+    std::array<std::uint64_t, 4> lanes = {0x243F6A8885A308D3u, 0x13198A2E03707344u,
+                                          0xA4093822299F31D0u, 0x082EFA98EC4E6C89u};
+    const std::size_t whole = bytes.size() / 32 * 32;
+    for (std::size_t at = 0; at < whole; at += 32) {
+#if defined(__GNUC__)
+        // A mapped file's bytes come from memory, not the processor's caches,
+        // and its own fetching ahead stops at each page's end: asked a page
+        // ahead, the next page is on its way.
+        if (at % 64 == 0) {
+            __builtin_prefetch(bytes.data() + at + 4096);
+        }
+#endif
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            lanes[lane] =
+                mix(lanes[lane], readLittleEndian<std::uint64_t>(bytesAt(bytes, at + 8 * lane)));
+        }
+    }
+    // The rest, in words of eight bytes that end in zeros.
+    for (std::size_t at = whole, lane = 0; at < bytes.size(); at += 8, ++lane) {
+        unsigned char word[8] = {};
+        std::memcpy(word, bytesAt(bytes, at), std::min<std::size_t>(8, bytes.size() - at));
+        lanes[lane] = mix(lanes[lane], readLittleEndian<std::uint64_t>(word));
+    }
+    std::uint64_t hash = bytes.size();
+    for (const std::uint64_t lane : lanes) {
+        hash = mix(hash, lane);
+    }
+    hash ^= hash >> 32;
+    hash *= kPrime;
+    return hash ^ (hash >> 29);
+}
+
+std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> storage,
+                                               std::string_view bytes, std::string& reason) {
     if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
-        reason = "not a Velmora word data file";
+        reason = kNotWordData;
         return nullptr;
     }
-    const std::uint32_t size = readUint32(bytes.data() + 8);
-    const std::string_view payload = bytes.substr(kHeaderSize);
-    if (payload.size() != size || fnv1a<std::uint32_t>(payload) != readUint32(bytes.data() + 12)) {
-        reason = "damaged word data file (wrong size or checksum)";
+    const char version = bytes[kMagic.size()];
+    if (version != '0' + kVersion) {
+        if (version >= '0' && version <= '9') {
+            reason = std::string("word data file of version ") + version +
+                     ", this program reads version " + std::to_string(kVersion);
+        } else {
+            reason = kNotWordData;
+        }
         return nullptr;
     }
-    WordTrie tries[2];
+    if (readLittleEndian<std::uint32_t>(bytesAt(bytes, kSizeAt)) != bytes.size() ||
+        bytes.size() % kAlignment != 0 ||
+        checksum(bytes.substr(kSizeAt)) !=
+            readLittleEndian<std::uint64_t>(bytesAt(bytes, kChecksumAt))) {
+        reason = kWrongSizeOrChecksum;
+        return nullptr;
+    }
+    // The checksum says the file is as it was made; a file made to pass it
+    // must still keep every lookup inside it.
+    const std::uint64_t sectionCount =
+        readLittleEndian<std::uint32_t>(bytesAt(bytes, kSectionCountAt));
+    const std::uint64_t tableEnd = kHeaderSize + sectionCount * kEntrySize;
+    if (tableEnd > bytes.size()) {
+        reason = kDamaged;
+        return nullptr;
+    }
+    auto words = std::make_shared<WordData>();
     bool seen[2] = {false, false};
-    std::size_t at = 0;
-    while (at < payload.size()) {
-        if (payload.size() - at < 9) {
-            reason = "damaged word data file";
+    for (std::uint64_t section = 0; section < sectionCount; ++section) {
+        const std::size_t entry = kHeaderSize + section * kEntrySize;
+        const std::string_view tag = bytes.substr(entry, 4);
+        const std::uint32_t count = readLittleEndian<std::uint32_t>(bytesAt(bytes, entry + 4));
+        const std::uint64_t offset = readLittleEndian<std::uint32_t>(bytesAt(bytes, entry + 8));
+        const std::uint64_t size = readLittleEndian<std::uint32_t>(bytesAt(bytes, entry + 12));
+        if (offset % kAlignment != 0 || offset < tableEnd || offset > bytes.size() ||
+            size > bytes.size() - offset) {
+            reason = kDamaged;
             return nullptr;
         }
-        const char tag = payload[at];
-        const std::uint32_t count = readUint32(payload.data() + at + 1);
-        const std::uint32_t length = readUint32(payload.data() + at + 5);
-        at += 9;
-        if (length > payload.size() - at) {
-            reason = "damaged word data file";
-            return nullptr;
-        }
-        const int index = tag == 'B' ? 0 : tag == 'E' ? 1 : -1;
         // Sections of later versions are passed over.
-        if (index >= 0) {
-            if (seen[index]) {
-                reason = "damaged word data file";
-                return nullptr;
-            }
-            if (!decodeSection(payload.substr(at, length), count, tries[index], reason)) {
-                return nullptr;
-            }
-            seen[index] = true;
+        const int index = tag == kBulgarianTag ? 0 : tag == kEnglishTag ? 1 : -1;
+        if (index < 0) {
+            continue;
         }
-        at += length;
+        const std::uint64_t nodes = size / WordTrie::kRecordSize;
+        if (seen[index] || size % WordTrie::kRecordSize != 0 || nodes == 0 || count >= nodes) {
+            reason = kDamaged;
+            return nullptr;
+        }
+        seen[index] = true;
+        const WordTrie trie(std::span(bytesAt(bytes, offset), size), count);
+        (index == 0 ? words->m_bulgarian : words->m_english) = trie;
     }
     if (!seen[0]) {
         reason = "the file has no Bulgarian word list";
         return nullptr;
     }
-    return std::make_shared<const WordData>(std::move(tries[0]), std::move(tries[1]));
+    words->m_storage = std::move(storage);
+    words->m_bytes = bytes;
+    return words;
+}
+
+std::shared_ptr<const WordData> WordData::parse(std::string_view bytes, std::string& reason) {
+    // Held in eight-byte units, so that the records are aligned as in a map.
+    auto copy = std::make_shared<std::vector<std::uint64_t>>((bytes.size() + 7) / 8);
+    if (!bytes.empty()) {
+        std::memcpy(copy->data(), bytes.data(), bytes.size());
+    }
+    const std::string_view held(reinterpret_cast<const char*>(copy->data()), bytes.size());
+    return read(std::move(copy), held, reason);
 }
 
 std::shared_ptr<const WordData> WordData::load(const std::filesystem::path& path,
                                                std::string& reason) {
-    std::ifstream file(path, std::ios::binary);
+    std::error_code error;
+    std::shared_ptr<const MappedFile> file = MappedFile::open(path, kMaxFileSize, error);
     if (!file) {
-        std::error_code error;
-        const bool exists = std::filesystem::exists(path, error);
-        reason = std::make_error_code(exists ? std::errc::permission_denied
-                                             : std::errc::no_such_file_or_directory)
-                     .message();
+        reason = error == std::errc::file_too_large || error == std::errc::invalid_argument
+                     ? std::string(kNotWordData)
+                     : error.message();
         return nullptr;
     }
-    std::string bytes;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    // A word data file is a few megabytes; anything far larger is not one.
-    if (size < 0 || size > (std::streamoff{256} << 20)) {
-        reason = size < 0 ? std::make_error_code(std::errc::io_error).message()
-                          : "not a Velmora word data file";
-        return nullptr;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!file.read(bytes.data(), size)) {
-        reason = std::make_error_code(std::errc::io_error).message();
-        return nullptr;
-    }
-    return parse(bytes, reason);
+    const std::string_view bytes = file->bytes();
+    return read(std::move(file), bytes, reason);
 }
 
 std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
                              std::vector<std::string> english) {
-    std::string payload;
-    appendSection(payload, 'B', std::move(bulgarian));
     std::vector<std::pair<std::string, int>> latin;
     for (std::string& word : english) {
         latin.emplace_back(std::move(word), 0);
     }
-    appendSection(payload, 'E', std::move(latin));
-    std::string out(kMagic);
-    appendUint32(out, static_cast<std::uint32_t>(payload.size()));
-    appendUint32(out, fnv1a<std::uint32_t>(payload));
-    return out + payload;
-}
+    struct Section {
+        std::string_view tag;
+        std::size_t count;
+        std::string bytes;
+    };
+    Section sections[2] = {{kBulgarianTag, 0, {}}, {kEnglishTag, 0, {}}};
+    sections[0].bytes = sectionOf(std::move(bulgarian), sections[0].count);
+    sections[1].bytes = sectionOf(std::move(latin), sections[1].count);
 
+    std::string out(kMagic);
+    out += static_cast<char>('0' + kVersion);
+    appendLittleEndian<std::uint64_t>(out, 0);
+    appendLittleEndian<std::uint32_t>(out, 0);
+    appendLittleEndian<std::uint32_t>(out, std::size(sections));
+    std::size_t offset = kHeaderSize + std::size(sections) * kEntrySize;
+    for (const Section& section : sections) {
+        offset = (offset + kAlignment - 1) / kAlignment * kAlignment;
+        out += section.tag;
+        appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(section.count));
+        appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(offset));
+        appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(section.bytes.size()));
+        offset += section.bytes.size();
+    }
+    for (const Section& section : sections) {
+        out.resize((out.size() + kAlignment - 1) / kAlignment * kAlignment, '\0');
+        out += section.bytes;
+    }
+    out.resize((out.size() + kAlignment - 1) / kAlignment * kAlignment, '\0');
+    std::string size;
+    appendLittleEndian<std::uint32_t>(size, static_cast<std::uint32_t>(out.size()));
+    out.replace(kSizeAt, 4, size);
+    std::string sum;
+    appendLittleEndian<std::uint64_t>(sum, checksum(std::string_view(out).substr(kSizeAt)));
+    out.replace(kChecksumAt, 8, sum);
+    return out;
+}
 std::vector<std::filesystem::path> WordData::locations(const std::filesystem::path& programFolder) {
     const std::filesystem::path name(kFileName);
     return {programFolder / name, programFolder.parent_path() / "share" / "velmora" / name};

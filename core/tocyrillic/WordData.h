@@ -3,11 +3,13 @@
 // Latin letters. They are read at run time from a data file of their own
 // (built from Debian's word lists by scripts/make-word-data, which describes
 // the format), never compiled into the programs: the Bulgarian list's licence
-// is not ours.
+// is not ours. The file is laid out to be used where it lies: it is mapped,
+// checked once, and looked up in without being read into memory of its own.
 #pragma once
 
 #include "core/tocyrillic/WordTrie.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,27 +28,36 @@ public:
     // The highest weight a word can have.
     static constexpr int kMaxWeight = 30;
 
+    // The version of the file's layout that this program reads.
+    static constexpr int kVersion = 2;
+
     // Empty lists.
     WordData() = default;
-    WordData(WordTrie bulgarian, WordTrie english)
-        : m_bulgarian(std::move(bulgarian)), m_english(std::move(english)) {}
 
     // Bulgarian forms: lower-case Windows-1251 bytes (а..я); weights 0..30.
     const WordTrie& bulgarian() const { return m_bulgarian; }
     // English words, ASCII letters as written in the list (OK, Facebook, the).
     const WordTrie& english() const { return m_english; }
 
-    // The lists in a data file's bytes; null and the reason when they are
-    // not a well-formed data file. Never throws for bad bytes.
+    // The lists in a data file's bytes (kept in a copy of them); null and the
+    // reason when they are not a well-formed data file. Never throws for bad
+    // bytes.
     static std::shared_ptr<const WordData> parse(std::string_view bytes, std::string& reason);
-    // The same from a file; the reason names what went wrong (the system's
-    // text when it cannot be read).
+    // The same from a file, mapped rather than read; the reason names what
+    // went wrong (the system's text when it cannot be read).
     static std::shared_ptr<const WordData> load(const std::filesystem::path& path,
                                                 std::string& reason);
     // A data file's bytes for the given lists (each sorted or not, words
     // unique); for tests and tools.
     static std::string encode(std::vector<std::pair<std::string, int>> bulgarian,
                               std::vector<std::string> english);
+    // The checksum that a file's header holds for its bytes after the
+    // checksum; for tests and tools that make files.
+    static std::uint64_t checksum(std::string_view bytes);
+
+    // The data file's bytes that the lists are looked up in (mapped, or
+    // parse's copy); empty for empty lists.
+    std::string_view bytes() const { return m_bytes; }
 
     // Where the programs look for the data file, in order: beside the
     // program, then in share/velmora beside the program's folder (a Linux
@@ -57,6 +68,13 @@ public:
     static std::filesystem::path find(const std::filesystem::path& programFolder);
 
 private:
+    static std::shared_ptr<const WordData> read(std::shared_ptr<const void> storage,
+                                                std::string_view bytes, std::string& reason);
+
+    // What holds the bytes (a map of the file, or a copy), kept while the
+    // lists look into them.
+    std::shared_ptr<const void> m_storage;
+    std::string_view m_bytes;
     WordTrie m_bulgarian;
     WordTrie m_english;
 };

@@ -1,11 +1,22 @@
 #include "core/tocyrillic/WordTrie.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace velmora {
 
-WordTrie::WordTrie() : m_firstEdge{0}, m_edgeCount{0}, m_weights{kNotAWord} {}
+namespace {
+
+// The empty set's root: no child, no word.
+constexpr unsigned char kEmptyRoot[WordTrie::kRecordSize] = {0, 0, 0, 0, 0, 0xFF};
+
+} // namespace
+
+WordTrie::WordTrie() : m_records(kEmptyRoot), m_nodeCount(1), m_wordCount(0) {}
+
+WordTrie::WordTrie(std::span<const unsigned char> records, std::size_t wordCount)
+    : m_records(records.data()),
+      m_nodeCount(static_cast<std::uint32_t>(records.size() / kRecordSize)),
+      m_wordCount(wordCount) {}
 
 WordTrie::Builder::Builder() : m_nodes{{kNone, 0, kNotAWord, 0}}, m_path{kRoot} {}
 
@@ -29,6 +40,10 @@ bool WordTrie::Builder::add(std::string_view word, int weight) {
           static_cast<unsigned char>(word[shared]) < static_cast<unsigned char>(m_last[shared])))) {
         return false;
     }
+    if (m_nodes.size() + (word.size() - shared) > kMaxNodes ||
+        m_nodes[m_path[shared]].childCount == 255) {
+        return false;
+    }
     m_path.resize(shared + 1);
     for (std::size_t i = shared; i < word.size(); ++i) {
         const Node parent = m_path.back();
@@ -43,41 +58,38 @@ bool WordTrie::Builder::add(std::string_view word, int weight) {
     return true;
 }
 
-WordTrie WordTrie::Builder::build() {
+std::string WordTrie::Builder::build() {
     // Nodes were made parent first and, among siblings, in byte order. Each
-    // node's edges get a block of their own, in the order the nodes were
-    // made; a node's number in the trie is its edge's place plus one.
+    // node's children get a block of their own, in the order the nodes were
+    // made, after the root: a node's number is its place in its parent's
+    // block.
     const std::size_t count = m_nodes.size();
     std::vector<std::uint32_t> blockStart(count);
-    std::uint32_t next = 0;
+    std::uint32_t next = 1;
     for (std::size_t node = 0; node < count; ++node) {
         blockStart[node] = next;
         next += m_nodes[node].childCount;
     }
-    WordTrie trie;
-    trie.m_wordCount = m_wordCount;
-    trie.m_letters.resize(count - 1);
-    trie.m_firstEdge.assign(count, 0);
-    trie.m_edgeCount.assign(count, 0);
-    trie.m_weights.assign(count, kNotAWord);
-    trie.m_firstEdge[kRoot] = blockStart[kRoot];
-    trie.m_edgeCount[kRoot] = m_nodes[kRoot].childCount;
-    trie.m_weights[kRoot] = m_nodes[kRoot].weight;
-    // The next free edge of each node's block: parents are placed before
+    std::vector<Node> number(count);
+    number[kRoot] = kRoot;
+    // The next free place of each node's block: parents are placed before
     // their children, so a node's own block is still untouched when it is.
-    std::vector<std::uint32_t>& cursor = blockStart;
+    std::vector<std::uint32_t> cursor = blockStart;
     for (std::size_t node = 1; node < count; ++node) {
+        number[node] = cursor[m_nodes[node].parent]++;
+    }
+    std::string records(count * kRecordSize, '\0');
+    for (std::size_t node = 0; node < count; ++node) {
         const Made& made = m_nodes[node];
-        const std::uint32_t firstEdge = cursor[node];
-        const std::uint32_t edge = cursor[made.parent]++;
-        trie.m_letters[edge] = made.letter;
-        const Node number = edge + 1;
-        trie.m_firstEdge[number] = firstEdge;
-        trie.m_edgeCount[number] = made.childCount;
-        trie.m_weights[number] = made.weight;
+        std::string record;
+        appendLittleEndian<std::uint32_t>(record, blockStart[node]);
+        record.back() = static_cast<char>(made.childCount);
+        record += static_cast<char>(made.letter);
+        record += static_cast<char>(made.weight);
+        records.replace(std::size_t{number[node]} * kRecordSize, kRecordSize, record);
     }
     *this = Builder();
-    return trie;
+    return records;
 }
 
 WordTrie::Node WordTrie::find(std::string_view text, Node from) const {

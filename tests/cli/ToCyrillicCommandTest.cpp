@@ -109,7 +109,7 @@ TEST_F(ToCyrillicCommandTest, AMissingOrDamagedWordListEndsTheRun) {
                   "velmora-convert: " + missing + ": " +
                       std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n");
     }
-    const std::string damaged = m_folder.write("damaged.dat", "VLMRWRD1 and then nothing good");
+    const std::string damaged = m_folder.write("damaged.dat", "VLMRWRD2 and then nothing good");
     const Outcome bad = run({"--to-cyrillic"}, "zhaba", 0, damaged);
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "velmora-convert: " + damaged +

@@ -1,7 +1,8 @@
 // fuzz_latin: the word data reader and the Latin-to-Cyrillic conversion.
-// An input that starts with "D" is the payload of a word data file: it gets
-// a right header (so that the checksum does not stop every input at the
-// door) and is parsed; what parses must then convert text without fault. An
+// An input that starts with "D" is a word data file from its section count
+// on: it gets a right header (so that the checksum does not stop every input
+// at the door) and is parsed; what parses must then convert text without
+// fault, its lookups inside the file. An
 // input that starts with "P" is a profile's values, one a line up to the
 // first NUL (each line's first byte picks the entry, the rest is its value),
 // and then a text read with that table's readings as well. Any other input
@@ -14,6 +15,7 @@
 
 #include "core/table/MappingTable.h"
 #include "core/tocyrillic/LatinToCyrillic.h"
+#include "core/tocyrillic/LittleEndian.h"
 #include "core/tocyrillic/WordData.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -29,20 +31,18 @@ namespace {
 
 using namespace velmora;
 
-std::string withHeader(std::string_view payload) {
-    // The header of an empty file, then the real size and checksum.
-    std::string file = WordData::encode({}, {}).substr(0, 8);
-    const auto size = static_cast<std::uint32_t>(payload.size());
-    std::uint32_t hash = 0x811C9DC5u;
-    for (const char c : payload) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x01000193u;
-    }
-    for (const std::uint32_t value : {size, hash}) {
-        for (int i = 0; i < 4; ++i) {
-            file += static_cast<char>((value >> (8 * i)) & 0xFF);
-        }
-    }
-    return file + std::string(payload);
+// A word data file of the input: the header of an empty file, then the real
+// size, and the input from the section count on, filled up to a whole number
+// of eight bytes; the checksum is made right.
+std::string withHeader(std::string_view rest) {
+    std::string file = WordData::encode({}, {}).substr(0, 16);
+    appendLittleEndian<std::uint32_t>(file,
+                                      static_cast<std::uint32_t>((20 + rest.size() + 7) / 8 * 8));
+    file += rest;
+    file.resize((file.size() + 7) / 8 * 8, '\0');
+    std::string sum;
+    appendLittleEndian(sum, WordData::checksum(std::string_view(file).substr(16)));
+    return file.replace(8, 8, sum);
 }
 
 std::shared_ptr<const WordData> smallList() {

@@ -86,7 +86,7 @@ def test_missing_word_data_is_an_oserror(tmp_path):
 
 def test_damaged_word_data_is_an_oserror(tmp_path):
     damaged = tmp_path / "damaged.dat"
-    damaged.write_bytes(b"VLMRWRD1 and then nothing good")
+    damaged.write_bytes(b"VLMRWRD2 and then nothing good")
     with pytest.raises(velmora.WordDataError) as raised:
         velmora.ToCyrillic(damaged)
     assert raised.value.reason == "damaged word data file (wrong size or checksum)"
