@@ -21,6 +21,22 @@ bool ConversionStream::feed(std::string_view bytes, const Part& part) {
     if (m_refused) {
         return false;
     }
+    // What waits is mostly the start of a word, and a piece of a file holds a
+    // cut within its first few bytes: what waits goes out with the piece's
+    // bytes up to that cut, and the rest of the piece converts where it lies
+    // rather than being copied behind them.
+    if (!m_pending.empty() && m_pending.size() <= kBridge && bytes.size() > kBridge) {
+        const std::size_t held = m_pending.size();
+        m_pending.append(bytes.substr(0, kBridge));
+        const std::size_t cut = m_converter.safePrefix(m_pending);
+        if (cut >= held) {
+            part(std::string_view(m_pending).substr(0, cut));
+            bytes.remove_prefix(cut - held);
+            m_pending.clear();
+        } else {
+            m_pending.resize(held);
+        }
+    }
     // Mostly nothing waits and the bytes hold a cut: they go without a copy.
     const bool direct = m_pending.empty();
     if (!direct) {

@@ -28,6 +28,9 @@ public:
     // within kHeldOutput bytes.
     static constexpr std::size_t kMaxHeld = 1024 * 1024;
     static constexpr std::size_t kHeldOutput = 4 * 1024 * 1024;
+    // A piece longer than this, after a few bytes that wait, is searched
+    // for a cut within its first kBridge bytes.
+    static constexpr std::size_t kBridge = 4096;
 
     // The converter must outlive the stream.
     explicit ConversionStream(const CyrillicToLatin& converter);

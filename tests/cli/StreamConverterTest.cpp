@@ -67,21 +67,46 @@ TEST(StreamConverter, PiecesConvertLikeTheWhole) {
         "у",    "я",  "ия", "ИЯ",     "ъ",      "България", "x",    "Z",        " ",      "\n",
         "\r\n", "\r", "€",  "😀",      "\xD0",   "\x80",     "\xFF", "\xF0\x9F", "\u00A0", "„",
         "“",    "—",  "…",  "\u2028", "\u0301", "\u0306",   "ә",    "\u0323"};
+    // Pieces as a pipe gives them, and pieces of a file, longer than the
+    // stretch that the stream searches for a cut after the bytes that wait;
+    // then the text also holds words longer than that stretch.
+    std::string longWord;
+    while (longWord.size() <= ConversionStream::kBridge) {
+        longWord += "д"; // a letter that a combination may join: no cut
+    }
+    const struct {
+        const char* name;
+        int rounds;
+        std::size_t longestText;
+        std::size_t shortestPiece;
+        std::size_t longestPiece;
+    } sizes[] = {
+        {"short pieces", 200, 3000, 1, 64},
+        {"long pieces", 30, 12 * ConversionStream::kBridge, ConversionStream::kBridge - 2,
+         3 * ConversionStream::kBridge},
+    };
     std::mt19937 random(20240611);
     for (const auto& t : tables) {
         SCOPED_TRACE(t.name);
         const CyrillicToLatin reference(t.table, t.rules);
-        for (int round = 0; round < 200; ++round) {
-            std::string text;
-            const std::size_t length = random() % 3000;
-            while (text.size() < length) {
-                text += pieces[random() % std::size(pieces)];
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(s.name);
+            for (int round = 0; round < s.rounds; ++round) {
+                std::string text;
+                const std::size_t length = random() % s.longestText;
+                while (text.size() < length) {
+                    text += s.longestPiece > ConversionStream::kBridge && random() % 500 == 0
+                                ? std::string_view(longWord)
+                                : pieces[random() % std::size(pieces)];
+                }
+                const std::size_t maxPiece =
+                    s.shortestPiece + random() % (s.longestPiece - s.shortestPiece + 1);
+                StreamConverter converter(t.table, t.rules);
+                const std::string out = convertInPieces(converter, text, [&] {
+                    return s.shortestPiece + random() % (maxPiece - s.shortestPiece + 1);
+                });
+                ASSERT_EQ(out, reference.convert(text)) << "round " << round;
             }
-            const std::size_t maxPiece = 1 + random() % 64;
-            StreamConverter converter(t.table, t.rules);
-            const std::string out =
-                convertInPieces(converter, text, [&] { return 1 + random() % maxPiece; });
-            ASSERT_EQ(out, reference.convert(text)) << "round " << round;
         }
     }
 }
