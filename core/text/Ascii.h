@@ -21,6 +21,10 @@ inline bool isLetter(unsigned char b) {
     return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
 }
 
+inline bool isDigit(unsigned char b) {
+    return b >= '0' && b <= '9';
+}
+
 inline char toLower(char c) {
     return isCapital(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace velmora {
 
@@ -65,12 +66,42 @@ bool isOtherLetter(char32_t c) {
            (c >= 0x400 && c <= 0x52F) || (c >= 0x1E00 && c <= 0x1EFF);
 }
 
+// Punctuation that ends a sentence.
+bool endsSentence(std::string_view character) {
+    return character == "." || character == "!" || character == "?" || character == "\u2026";
+}
+
+bool isDash(std::string_view character) {
+    return character == "-" || character == "\u2013" || character == "\u2014";
+}
+
+// The first letter of the spelling at out[start..] as a capital, when it is a
+// small letter of а..я (the speller writes no other).
+void capitalizeFirst(std::string& out, std::size_t start) {
+    const unsigned char* const p = utf8::bytesOf(out) + start;
+    const unsigned char* const end = utf8::bytesOf(out) + out.size();
+    if (utf8::sequenceLength(p, end) != 2) {
+        return;
+    }
+    const char32_t letter = utf8::decode(p, 2);
+    if (letter >= U'а' && letter <= U'я') {
+        // Both of two bytes: а..я and А..Я are U+0410..U+044F.
+        char capital[4];
+        utf8::encode(letter - 0x20, capital);
+        out[start] = capital[0];
+        out[start + 1] = capital[1];
+    }
+}
+
 } // namespace
 
 std::string LatinToCyrillic::convert(std::string_view text) {
+    // A whole text of its own, whatever a stream has come to.
+    const Context streamed = std::exchange(m_context, Context());
     std::string out;
     out.reserve(text.size() * 2);
     convertPiece(text, out);
+    m_context = streamed;
     return out;
 }
 
@@ -108,12 +139,20 @@ void LatinToCyrillic::breakOff() {
 void LatinToCyrillic::finish(std::string& out) {
     convertPiece(m_pending, out);
     m_pending.clear();
+    m_context = Context();
 }
 
 void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
     std::size_t at = 0;
     while (at < text.size()) {
         if (isBlank(text[at])) {
+            if (text[at] == '\n') {
+                // A blank line parts paragraphs; a line by itself may go
+                // on with the sentence of the line before.
+                m_context.sentenceStart = m_context.sentenceStart || m_context.lineEmpty;
+                m_context.lineEmpty = true;
+                m_context.lineStart = true;
+            }
             out += text[at++];
             continue;
         }
@@ -130,6 +169,7 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
 void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
     if (isAddress(chunk)) {
         out += chunk;
+        m_context.pastWord();
         return;
     }
     const unsigned char* begin = utf8::bytesOf(chunk);
@@ -175,7 +215,15 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
             // Not part of a word: copied, a whole character at a time.
             const int length = utf8::sequenceLength(p, end);
             const std::size_t step = length > 0 ? std::size_t(length) : 1;
-            out.append(reinterpret_cast<const char*>(p), step);
+            const std::string_view character(reinterpret_cast<const char*>(p), step);
+            // A dash that opens a line opens a line of dialogue or the name
+            // of an author.
+            const bool dash = isDash(character);
+            m_context.sentenceStart =
+                m_context.sentenceStart || endsSentence(character) || (m_context.lineStart && dash);
+            m_context.lineStart = m_context.lineStart && dash;
+            m_context.lineEmpty = false;
+            out += character;
             p += step;
             continue;
         }
@@ -183,8 +231,13 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
         if (foreign) {
             out += word;
         } else {
+            const std::size_t start = out.size();
             m_speller.spell(word, out);
+            if (m_context.sentenceStart && ascii::isDigit(static_cast<unsigned char>(word[0]))) {
+                capitalizeFirst(out, start);
+            }
         }
+        m_context.pastWord();
         p = wordEnd;
     }
 }

@@ -4,6 +4,11 @@
 // alphabet) stay as they are; everything that is not a word is copied.
 // The text may arrive in pieces: only the part after the last blank is held
 // back, so memory stays small whatever the size of the text.
+//
+// A word takes the case of its Latin letters. A chat digit that starts a word
+// has none: it stands for a capital where a sentence begins (at the start of
+// the text or of a paragraph, after ".", "!", "?" or "…", or after a dash
+// that opens a line), for a small letter elsewhere.
 #pragma once
 
 #include "core/tocyrillic/CyrillicSpeller.h"
@@ -43,6 +48,18 @@ private:
 
     CyrillicSpeller m_speller;
     std::string m_pending;
+    // Where the text has come to: whether the next word begins a sentence
+    // (a chat digit, which has no case, then stands for a capital: "4ovek"
+    // Човек), and whether the line so far holds only blanks and dashes, and
+    // only blanks.
+    struct Context {
+        bool sentenceStart = true;
+        bool lineStart = true;
+        bool lineEmpty = true;
+
+        void pastWord() { sentenceStart = lineStart = lineEmpty = false; }
+    };
+    Context m_context;
 };
 
 } // namespace velmora

@@ -55,7 +55,7 @@ TEST_F(ToCyrillicCommandTest, ConvertsFilesAndStandardInput) {
             run({"--to-cyrillic", file, "-"}, "ZHABA sam, OK www.zhaba.bg", chunk);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err, "");
-        EXPECT_EQ(outcome.out, "ще съм\r\nЖАБА съм, OK www.zhaba.bg");
+        EXPECT_EQ(outcome.out, "Ще съм\r\nЖАБА съм, OK www.zhaba.bg");
     }
 }
 

@@ -39,9 +39,7 @@ TEST(BulgarianWordListTest, ChoosesTheBulgarianWord) {
         // The chat styles.
         {"kyshta", "къща"},
         {"s`m", "съм"},
-        {"4ovek", "човек"},
-        {"6apka", "шапка"},
-        {"6te", "ще"},
+        {"i 4ovek, 6apka, 6te", "и човек, шапка, ще"},
         {"qbylka", "ябълка"},
         {"iabalka", "ябълка"},
         {"lyubov", "любов"},

@@ -56,8 +56,8 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
         {"tsvete", "цвете"},
         {"cvete", "цвете"},
         {"shte", "ще"},
-        {"6te", "ще"},
-        {"4ovek", "човек"},
+        {"i 6te", "и ще"},
+        {"i 4ovek", "и човек"},
         // Not in the list: the usual letters, "sht" as one щ.
         {"shtastie", "щастие"},
         {"zhivot", "живот"},
@@ -75,7 +75,31 @@ TEST(LatinToCyrillicTest, KeepsTheCasePattern) {
     const Case cases[] = {
         {"zhaba", "жаба"},  {"Zhaba", "Жаба"}, {"ZHABA", "ЖАБА"}, {"ZhABA", "ЖАБА"},
         {"4OVEK", "ЧОВЕК"}, {"Shte", "Ще"},    {"NE", "НЕ"},      {"A", "А"},
-        {"6TE", "ЩЕ"},      {"4E", "ЧЕ"},      {"4e", "че"},
+        {"6TE", "ЩЕ"},      {"4E", "ЧЕ"},      {"i 4e", "и че"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+// A chat digit that starts a word has no case either: where a sentence
+// begins it stands for a capital. A line by itself may go on with the
+// sentence before it; a blank line or a dash that opens a line starts one.
+TEST(LatinToCyrillicTest, AChatDigitTakesACapitalWhereASentenceBegins) {
+    const Case cases[] = {
+        {"4ovek", "Човек"},
+        {"i 4ovek. 4ovek sam", "и човек. Човек съм"},
+        {"da? 6te! 4ovek\u2026 4e, 4ovek", "да? Ще! Човек\u2026 Че, човек"},
+        {"„Da. 4ovek“ (4ovek)", "„Да. Човек“ (човек)"},
+        {"edin\n4ovek", "един\nчовек"},
+        {"edin\r\n \r\n4ovek", "един\r\n \r\nЧовек"},
+        {"edin\n\t\t-- 4ovek\n\u2014 4ovek - 4ovek", "един\n\t\t-- Човек\n\u2014 Човек - човек"},
+        {"mp4. 4ovek", "mp4. Човек"},
+        {"i 4. 4ovek", "и 4. Човек"},
+        {"i www.zhaba.bg 4ovek", "и www.zhaba.bg човек"},
+        // A Latin capital keeps its case wherever it is.
+        {"i Zhaba. zhaba", "и Жаба. жаба"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -116,7 +140,7 @@ TEST(LatinToCyrillicTest, NumbersStayNumbers) {
         {"4-ti, 6-ti, 4`6", "4-ти, 6-ти, 4`6"},
         // Chat digits in words, listed or not: between letters, before a
         // vowel at the start, after one at the end.
-        {"4ovek, 6te", "човек, ще"},
+        {"i 4ovek, 6te", "и човек, ще"},
         {"Sa6o, Pen4ev, Sa6ko, 4avdar, postele6", "Сашо, Пенчев, Сашко, чавдар, постелеш"},
         // Where chat writes no letter, a word with digits is a name or a
         // measure.
@@ -176,7 +200,7 @@ TEST(LatinToCyrillicTest, TheReadingsOfATable) {
 // Whatever the pieces a text arrives in, the result is that of the whole.
 TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
     const std::string text = "Zhaba sam,  www.zhaba.bg\r\nivan@zhaba.bg 6te — „4ovek“ mp3 Жаба\n"
-                             "café s`m izhod";
+                             "café s`m izhod.\n\n4ovek! 6te\n4ovek";
     LatinToCyrillic whole(smallList(), LatinReadings());
     const std::string expected = whole.convert(text);
     for (std::size_t size = 1; size <= 9; ++size) {
@@ -188,6 +212,16 @@ TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
         }
         converter.finish(out);
         EXPECT_EQ(out, expected);
+        // The next text starts a sentence again; a whole text converted
+        // meanwhile is a text of its own.
+        out.clear();
+        converter.feed("i 4ovek", out);
+        converter.finish(out);
+        converter.feed("4ovek i ", out);
+        EXPECT_EQ(converter.convert("4ovek"), "Човек");
+        converter.feed("4ovek", out);
+        converter.finish(out);
+        EXPECT_EQ(out, "и човекЧовек и човек");
     }
 }
 

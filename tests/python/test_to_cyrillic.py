@@ -8,8 +8,8 @@ import velmora
 # (name, latin, expected) with the word data built from Debian's lists.
 CASES = [
     ("official system", "Zhaba", "Жаба"),
-    ("chat spelling", "6te hodim", "ще ходим"),
-    ("chat digit", "4ovek", "човек"),
+    ("chat spelling, a sentence begins", "6te hodim", "Ще ходим"),
+    ("chat digit", "edin 4ovek", "един човек"),
     ("capitals", "ZHABA", "ЖАБА"),
     ("address and number kept", "www.zhaba.bg 42", "www.zhaba.bg 42"),
     ("Cyrillic kept", "Жаба", "Жаба"),

@@ -41,7 +41,7 @@ TEST_F(ToCyrillicWindowTest, TheMenuItemTurnsTheDirectionAround) {
     Form1->Input->setText(QStringLiteral("Zdravey, ZHABA!\n6te doida utre: www.abv.bg\n"));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     // No signature and no ready text in this direction.
-    EXPECT_EQ(Form1->Output->text(), "Здравей, ЖАБА!\nще дойда утре: www.abv.bg");
+    EXPECT_EQ(Form1->Output->text(), "Здравей, ЖАБА!\nЩе дойда утре: www.abv.bg");
     EXPECT_TRUE(recorder.modalDialogs.isEmpty());
 
     item->trigger();
