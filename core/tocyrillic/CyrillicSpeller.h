@@ -1,7 +1,8 @@
 // Chooses the Cyrillic spelling of one Latin word: of all the spellings that
 // its letters can stand for (LatinReadings), a Bulgarian word form from the
 // word list, the likeliest when several are; a word in no list by the
-// cheapest readings; an English word, a name or an abbreviation that has no
+// letters that Bulgarian likeliest puts there (the word data's letter model;
+// the cheapest readings when it has none); an English word, a name or an abbreviation that has no
 // likely Bulgarian reading stays as it is.
 #pragma once
 
@@ -41,6 +42,7 @@ private:
 
     void spellUncached(std::string_view word, std::string& out);
     void search(std::size_t at, WordTrie::Node node, int cost);
+    bool likeliestLetters();
     bool cheapestReadings();
     bool chatDigitFits(std::size_t at, std::size_t end) const;
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
@@ -59,6 +61,7 @@ private:
     std::vector<Remembered> m_remembered;
 
     std::shared_ptr<const WordData> m_words;
+    LetterModel m_letters;
     LatinReadings m_readings;
     // The word being spelled, its ASCII letters in lower case.
     std::string m_lower;
@@ -68,6 +71,21 @@ private:
     int m_bestWeight = 0;
     bool m_found = false;
     std::size_t m_budget = 0;
+
+    // The spellings of a word's beginnings that likeliestLetters() follows:
+    // each is a reading that ends at a place in the word, after the one
+    // before it (a number in m_spellings, or kNoParent).
+    struct Spelling {
+        LetterModel::Context context;
+        int cost;
+        std::uint32_t parent;
+        std::uint32_t at;
+        const LatinReading* reading;
+    };
+    static constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
+    std::vector<Spelling> m_spellings;
+    // Per place in the word, the numbers of the spellings that end there.
+    std::vector<std::vector<std::uint32_t>> m_endingAt;
 };
 
 } // namespace velmora
