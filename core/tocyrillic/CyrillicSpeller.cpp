@@ -25,7 +25,7 @@ constexpr std::size_t kSearchBudget = 20000;
 // What a step of reading cost (kWeightStep) is worth in the letter model's
 // units (eighths of a bit): how much likelier the letters must be for a less
 // usual reading to win ("a" as ъ, "ia" as я).
-constexpr int kReadingCostUnits = 16;
+constexpr int kReadingCostUnits = 24;
 // The spellings of a word's beginning that are kept at each place in it,
 // the likeliest.
 constexpr std::size_t kSpellingsKept = 32;
