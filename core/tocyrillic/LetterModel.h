@@ -33,6 +33,8 @@ public:
     explicit LetterModel(const WordTrie& trie) : m_trie(trie) {}
 
     bool empty() const { return m_trie.nodeCount() <= 1; }
+    // The n-grams, for tests and tools.
+    const WordTrie& trie() const { return m_trie; }
 
     // The letters before, the newest in the low byte, a byte of 0 where
     // there is none; kBoundary at the word's start.
