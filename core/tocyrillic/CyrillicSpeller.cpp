@@ -220,11 +220,11 @@ bool CyrillicSpeller::likeliestLetters() {
                 LetterModel::Context context = m_spellings[from].context;
                 int cost = m_spellings[from].cost + reading.cost * kReadingCostUnits / kWeightStep;
                 for (const char letter : reading.cyrillic) {
-                    cost += m_letters.cost(context, static_cast<unsigned char>(letter));
+                    cost += letterCost(context, static_cast<unsigned char>(letter));
                     context = LetterModel::after(context, static_cast<unsigned char>(letter));
                 }
                 if (end == n) {
-                    cost += m_letters.cost(context, LetterModel::kBoundary);
+                    cost += letterCost(context, LetterModel::kBoundary);
                 }
                 std::vector<std::uint32_t>& there = m_endingAt[end];
                 const auto same = std::find_if(there.begin(), there.end(), [&](std::uint32_t s) {
@@ -255,6 +255,18 @@ bool CyrillicSpeller::likeliestLetters() {
     }
     std::reverse(m_best.begin(), m_best.end());
     return true;
+}
+
+int CyrillicSpeller::letterCost(LetterModel::Context context, unsigned char letter) {
+    if (m_letterCosts.empty()) {
+        m_letterCosts.resize(std::size_t{1} << kLetterCostBits);
+    }
+    const std::uint64_t key = (std::uint64_t{context} << 8 | letter) + 1;
+    LetterCost& slot = m_letterCosts[(key * 0x9E3779B97F4A7C15u) >> (64 - kLetterCostBits)];
+    if (slot.key != key) {
+        slot = {key, m_letters.cost(context, letter)};
+    }
+    return slot.cost;
 }
 
 // The spelling by the cheapest readings (each reading one step, plus its

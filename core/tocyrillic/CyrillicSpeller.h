@@ -43,6 +43,7 @@ private:
     void spellUncached(std::string_view word, std::string& out);
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
+    int letterCost(LetterModel::Context context, unsigned char letter);
     bool cheapestReadings();
     bool chatDigitFits(std::size_t at, std::size_t end) const;
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
@@ -86,6 +87,16 @@ private:
     std::vector<Spelling> m_spellings;
     // Per place in the word, the numbers of the spellings that end there.
     std::vector<std::vector<std::uint32_t>> m_endingAt;
+    // The letter model's costs looked up lately, by a hash of the context
+    // and the letter: the spellings of a word, and the words of a text,
+    // share most of them. A slot holds its context and letter (1 + them,
+    // 0 when empty) and the cost.
+    struct LetterCost {
+        std::uint64_t key;
+        int cost;
+    };
+    static constexpr int kLetterCostBits = 12;
+    std::vector<LetterCost> m_letterCosts;
 };
 
 } // namespace velmora
