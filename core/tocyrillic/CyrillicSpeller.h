@@ -2,8 +2,8 @@
 // its letters can stand for (LatinReadings), a Bulgarian word form from the
 // word list, the likeliest when several are; a word in no list by the
 // letters that Bulgarian likeliest puts there (the word data's letter model;
-// the cheapest readings when it has none); an English word, a name or an abbreviation that has no
-// likely Bulgarian reading stays as it is.
+// the cheapest readings when it has none); an English word, a name or an
+// abbreviation that has no likely Bulgarian reading stays as it is.
 #pragma once
 
 #include "core/tocyrillic/LatinReadings.h"

@@ -416,6 +416,10 @@ TEST(WordDataTest, TheScriptWritesWhatEncodeWrites) {
     ASSERT_TRUE(made) << reason;
     const std::vector<std::pair<std::string, int>> letters = entriesOf(made->letters());
     ASSERT_FALSE(letters.empty());
+    const LetterModel model = made->letters();
+    const auto probability = [&](LetterModel::Context context, unsigned char letter) {
+        return std::exp2(-model.cost(context, letter) / double(LetterModel::kUnitsPerBit));
+    };
     for (const auto& [gram, cost] : letters) {
         if (gram.back() == '\x01') {
             continue;
@@ -424,10 +428,9 @@ TEST(WordDataTest, TheScriptWritesWhatEncodeWrites) {
         for (const char symbol : gram.substr(0, gram.size() - 1)) {
             context = LetterModel::after(context, static_cast<unsigned char>(symbol));
         }
-        double sum = std::exp2(-made->letters().cost(context, ' ') / 8.0);
+        double sum = probability(context, LetterModel::kBoundary);
         for (int letter = 0xE0; letter <= 0xFF; ++letter) {
-            sum +=
-                std::exp2(-made->letters().cost(context, static_cast<unsigned char>(letter)) / 8.0);
+            sum += probability(context, static_cast<unsigned char>(letter));
         }
         EXPECT_NEAR(sum, 1.0, 0.08) << gram;
     }
