@@ -22,6 +22,13 @@ constexpr int kEnglishOverWeight = 6;
 // Paths tried for one word at most: a long run of ambiguous letters cannot
 // take long.
 constexpr std::size_t kSearchBudget = 20000;
+// What a step of reading cost (kWeightStep) is worth in the letter model's
+// units (eighths of a bit): how much likelier the letters must be for a less
+// usual reading to win ("a" as ъ, "ia" as я).
+constexpr int kReadingCostUnits = 24;
+// The spellings of a word's beginning that are kept at each place in it,
+// the likeliest.
+constexpr std::size_t kSpellingsKept = 32;
 
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
@@ -65,30 +72,33 @@ void appendCyrillic(unsigned char letter, bool capital, std::string& out) {
 
 CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinReadings readings)
     : m_words(words ? std::move(words) : std::make_shared<const WordData>()),
-      m_readings(std::move(readings)) {
+      m_letters(m_words->letters()), m_readings(std::move(readings)) {
     static_assert(kCacheSize <= 0xFFFF);
     m_cache.resize(kCacheSize);
 }
 
-void CyrillicSpeller::spell(std::string_view word, std::string& out) {
+void CyrillicSpeller::spell(std::string_view word, std::string& out, bool startsSentence) {
+    const bool name = !startsSentence && ascii::isCapital(static_cast<unsigned char>(word[0])) &&
+                      !allCapitals(word);
     const auto hash = fnv1a<std::uint32_t>(word);
     std::uint16_t& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
-    if (slot != 0 && m_remembered[slot - 1].word == word) {
+    if (slot != 0 && m_remembered[slot - 1].word == word && m_remembered[slot - 1].name == name) {
         out += m_remembered[slot - 1].spelling;
         return;
     }
     const std::size_t start = out.size();
-    spellUncached(word, out);
+    spellUncached(word, name, out);
     if (slot == 0) {
         m_remembered.emplace_back();
         slot = static_cast<std::uint16_t>(m_remembered.size());
     }
     Remembered& remembered = m_remembered[slot - 1];
     remembered.word.assign(word);
+    remembered.name = name;
     remembered.spelling.assign(out, start);
 }
 
-void CyrillicSpeller::spellUncached(std::string_view word, std::string& out) {
+void CyrillicSpeller::spellUncached(std::string_view word, bool name, std::string& out) {
     // Numbers stay numbers ("в 4 часа", "0888 644 466"): a chat digit is a
     // letter only in a word that has letters ("4ovek", "6te").
     if (word.size() > kMaxWordLength || std::none_of(word.begin(), word.end(), isLetter)) {
@@ -119,7 +129,7 @@ void CyrillicSpeller::spellUncached(std::string_view word, std::string& out) {
     // likeliest letters.
     const bool englishWord =
         word.size() >= 2 && (english.contains(word) || english.contains(m_lower));
-    if (englishWord || !cheapestReadings()) {
+    if (englishWord || !(name || m_letters.empty() ? cheapestReadings() : likeliestLetters())) {
         out += word;
         return;
     }
@@ -173,6 +183,93 @@ bool CyrillicSpeller::chatDigitFits(std::size_t at, std::size_t end) const {
     }
     return end == m_lower.size() && at >= 2 && isVowel(m_lower[at - 1]) &&
            isLetter(m_lower[at - 2]);
+}
+
+// The spelling whose letters the letter model finds likeliest, each reading
+// adding what it costs: "Hetski" Хетски for the suffix -тски, "Sakazov"
+// Сакъзов. The spellings of each beginning of the word that end in the same
+// letters are one: of them only the likeliest can lead to the best word.
+// False when some part has no reading.
+bool CyrillicSpeller::likeliestLetters() {
+    const std::size_t n = m_lower.size();
+    m_spellings.clear();
+    if (m_endingAt.size() < n + 1) {
+        m_endingAt.resize(n + 1);
+    }
+    for (std::size_t at = 0; at <= n; ++at) {
+        m_endingAt[at].clear();
+    }
+    m_spellings.push_back({LetterModel::start(), 0, kNoParent, 0, nullptr});
+    m_endingAt[0].push_back(0);
+    for (std::size_t at = 0; at < n; ++at) {
+        std::vector<std::uint32_t>& here = m_endingAt[at];
+        if (here.size() > kSpellingsKept) {
+            std::partial_sort(here.begin(), here.begin() + kSpellingsKept, here.end(),
+                              [&](std::uint32_t a, std::uint32_t b) {
+                                  return m_spellings[a].cost < m_spellings[b].cost;
+                              });
+            here.resize(kSpellingsKept);
+        }
+        for (const LatinReading& reading :
+             m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
+            if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0) {
+                continue;
+            }
+            const std::size_t end = at + reading.latin.size();
+            if (isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, end)) {
+                continue;
+            }
+            for (const std::uint32_t from : here) {
+                LetterModel::Context context = m_spellings[from].context;
+                int cost = m_spellings[from].cost + reading.cost * kReadingCostUnits / kWeightStep;
+                for (const char letter : reading.cyrillic) {
+                    cost += letterCost(context, static_cast<unsigned char>(letter));
+                    context = LetterModel::after(context, static_cast<unsigned char>(letter));
+                }
+                if (end == n) {
+                    cost += letterCost(context, LetterModel::kBoundary);
+                }
+                std::vector<std::uint32_t>& there = m_endingAt[end];
+                const auto same = std::find_if(there.begin(), there.end(), [&](std::uint32_t s) {
+                    return m_spellings[s].context == context;
+                });
+                const Spelling spelling{context, cost, from, static_cast<std::uint32_t>(at),
+                                        &reading};
+                if (same == there.end()) {
+                    there.push_back(static_cast<std::uint32_t>(m_spellings.size()));
+                    m_spellings.push_back(spelling);
+                } else if (cost < m_spellings[*same].cost) {
+                    m_spellings[*same] = spelling;
+                }
+            }
+        }
+    }
+    const std::vector<std::uint32_t>& ends = m_endingAt[n];
+    if (ends.empty()) {
+        return false;
+    }
+    std::uint32_t best =
+        *std::min_element(ends.begin(), ends.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return m_spellings[a].cost < m_spellings[b].cost;
+        });
+    m_best.clear();
+    for (; m_spellings[best].parent != kNoParent; best = m_spellings[best].parent) {
+        m_best.push_back({m_spellings[best].at, m_spellings[best].reading});
+    }
+    std::reverse(m_best.begin(), m_best.end());
+    return true;
+}
+
+int CyrillicSpeller::letterCost(LetterModel::Context context, unsigned char letter) {
+    if (m_letterCosts.empty()) {
+        m_letterCosts.resize(std::size_t{1} << kLetterCostBits);
+    }
+    const std::uint64_t key = (std::uint64_t{context} << 8 | letter) + 1;
+    LetterCost& slot = m_letterCosts[(key * 0x9E3779B97F4A7C15u) >> (64 - kLetterCostBits)];
+    if (slot.key != key) {
+        slot = {key, m_letters.cost(context, letter)};
+    }
+    return slot.cost;
 }
 
 // The spelling by the cheapest readings (each reading one step, plus its

@@ -1,8 +1,9 @@
 // Chooses the Cyrillic spelling of one Latin word: of all the spellings that
 // its letters can stand for (LatinReadings), a Bulgarian word form from the
 // word list, the likeliest when several are; a word in no list by the
-// cheapest readings; an English word, a name or an abbreviation that has no
-// likely Bulgarian reading stays as it is.
+// letters that Bulgarian likeliest puts there (the word data's letter model;
+// the cheapest readings when it has none); an English word, a name or an
+// abbreviation that has no likely Bulgarian reading stays as it is.
 #pragma once
 
 #include "core/tocyrillic/LatinReadings.h"
@@ -28,7 +29,11 @@ public:
     // when it stays in Latin letters. word: ASCII letters and digits, and
     // characters that some reading has; it keeps its case pattern (Zhaba
     // Жаба, ZHABA ЖАБА, ZhABA ЖАБА). A word with no letter (a number) stays.
-    void spell(std::string_view word, std::string& out);
+    // A word in no list that starts with a capital inside a sentence
+    // (startsSentence false) is taken for a name, whose letters are not those
+    // of Bulgarian words: the cheapest readings spell it, not the letter
+    // model ("Rakovski" Раковски).
+    void spell(std::string_view word, std::string& out, bool startsSentence);
 
     const LatinReadings& readings() const { return m_readings; }
     const std::shared_ptr<const WordData>& words() const { return m_words; }
@@ -39,8 +44,10 @@ private:
         const LatinReading* reading;
     };
 
-    void spellUncached(std::string_view word, std::string& out);
+    void spellUncached(std::string_view word, bool name, std::string& out);
     void search(std::size_t at, WordTrie::Node node, int cost);
+    bool likeliestLetters();
+    int letterCost(LetterModel::Context context, unsigned char letter);
     bool cheapestReadings();
     bool chatDigitFits(std::size_t at, std::size_t end) const;
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
@@ -52,6 +59,7 @@ private:
     // that a short text costs little to start.
     struct Remembered {
         std::string word;
+        bool name = false;
         std::string spelling;
     };
     static constexpr std::size_t kCacheSize = 1 << 14;
@@ -59,6 +67,7 @@ private:
     std::vector<Remembered> m_remembered;
 
     std::shared_ptr<const WordData> m_words;
+    LetterModel m_letters;
     LatinReadings m_readings;
     // The word being spelled, its ASCII letters in lower case.
     std::string m_lower;
@@ -68,6 +77,31 @@ private:
     int m_bestWeight = 0;
     bool m_found = false;
     std::size_t m_budget = 0;
+
+    // The spellings of a word's beginnings that likeliestLetters() follows:
+    // each is a reading that ends at a place in the word, after the one
+    // before it (a number in m_spellings, or kNoParent).
+    struct Spelling {
+        LetterModel::Context context;
+        int cost;
+        std::uint32_t parent;
+        std::uint32_t at;
+        const LatinReading* reading;
+    };
+    static constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
+    std::vector<Spelling> m_spellings;
+    // Per place in the word, the numbers of the spellings that end there.
+    std::vector<std::vector<std::uint32_t>> m_endingAt;
+    // The letter model's costs looked up lately, by a hash of the context
+    // and the letter: the spellings of a word, and the words of a text,
+    // share most of them. A slot holds its context and letter (1 + them,
+    // 0 when empty) and the cost.
+    struct LetterCost {
+        std::uint64_t key;
+        int cost;
+    };
+    static constexpr int kLetterCostBits = 12;
+    std::vector<LetterCost> m_letterCosts;
 };
 
 } // namespace velmora

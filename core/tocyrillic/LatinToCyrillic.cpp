@@ -232,7 +232,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
             out += word;
         } else {
             const std::size_t start = out.size();
-            m_speller.spell(word, out);
+            m_speller.spell(word, out, m_context.sentenceStart);
             if (m_context.sentenceStart && ascii::isDigit(static_cast<unsigned char>(word[0]))) {
                 capitalizeFirst(out, start);
             }

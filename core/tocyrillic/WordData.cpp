@@ -27,6 +27,9 @@ constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kAlignment = 8;
 constexpr std::string_view kBulgarianTag = "BWRD";
 constexpr std::string_view kEnglishTag = "EWRD";
+constexpr std::string_view kLettersTag = "LTRS";
+// The highest cost of a letter in the letter model.
+constexpr int kMaxLetterCost = 127;
 // A word data file is a few megabytes; anything far larger is not one.
 constexpr std::uint64_t kMaxFileSize = std::uint64_t{256} << 20;
 
@@ -46,11 +49,12 @@ constexpr std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
     return std::rotl((hash ^ value) * kPrime, 31);
 }
 
-std::string sectionOf(std::vector<std::pair<std::string, int>> entries, std::size_t& wordCount) {
+std::string sectionOf(std::vector<std::pair<std::string, int>> entries, int maxWeight,
+                      std::size_t& wordCount) {
     std::sort(entries.begin(), entries.end());
     WordTrie::Builder builder;
     for (const auto& [word, weight] : entries) {
-        builder.add(word, std::clamp(weight, 0, WordData::kMaxWeight));
+        builder.add(word, std::clamp(weight, 0, maxWeight));
     }
     wordCount = builder.wordCount();
     return builder.build();
@@ -126,7 +130,7 @@ std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> stora
         return nullptr;
     }
     auto words = std::make_shared<WordData>();
-    bool seen[2] = {false, false};
+    bool seen[3] = {false, false, false};
     for (std::uint64_t section = 0; section < sectionCount; ++section) {
         const std::size_t entry = kHeaderSize + section * kEntrySize;
         const std::string_view tag = bytes.substr(entry, 4);
@@ -139,7 +143,10 @@ std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> stora
             return nullptr;
         }
         // Sections of later versions are passed over.
-        const int index = tag == kBulgarianTag ? 0 : tag == kEnglishTag ? 1 : -1;
+        const int index = tag == kBulgarianTag ? 0
+                          : tag == kEnglishTag ? 1
+                          : tag == kLettersTag ? 2
+                                               : -1;
         if (index < 0) {
             continue;
         }
@@ -150,7 +157,7 @@ std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> stora
         }
         seen[index] = true;
         const WordTrie trie(std::span(bytesAt(bytes, offset), size), count);
-        (index == 0 ? words->m_bulgarian : words->m_english) = trie;
+        (index == 0 ? words->m_bulgarian : index == 1 ? words->m_english : words->m_letters) = trie;
     }
     if (!seen[0]) {
         reason = "the file has no Bulgarian word list";
@@ -186,7 +193,8 @@ std::shared_ptr<const WordData> WordData::load(const std::filesystem::path& path
 }
 
 std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
-                             std::vector<std::string> english) {
+                             std::vector<std::string> english,
+                             std::vector<std::pair<std::string, int>> letters) {
     std::vector<std::pair<std::string, int>> latin;
     for (std::string& word : english) {
         latin.emplace_back(std::move(word), 0);
@@ -196,16 +204,20 @@ std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
         std::size_t count;
         std::string bytes;
     };
-    Section sections[2] = {{kBulgarianTag, 0, {}}, {kEnglishTag, 0, {}}};
-    sections[0].bytes = sectionOf(std::move(bulgarian), sections[0].count);
-    sections[1].bytes = sectionOf(std::move(latin), sections[1].count);
+    std::vector<Section> sections = {{kBulgarianTag, 0, {}}, {kEnglishTag, 0, {}}};
+    sections[0].bytes = sectionOf(std::move(bulgarian), kMaxWeight, sections[0].count);
+    sections[1].bytes = sectionOf(std::move(latin), kMaxWeight, sections[1].count);
+    if (!letters.empty()) {
+        sections.push_back({kLettersTag, 0, {}});
+        sections[2].bytes = sectionOf(std::move(letters), kMaxLetterCost, sections[2].count);
+    }
 
     std::string out(kMagic);
     out += static_cast<char>('0' + kVersion);
     appendLittleEndian<std::uint64_t>(out, 0);
     appendLittleEndian<std::uint32_t>(out, 0);
-    appendLittleEndian<std::uint32_t>(out, std::size(sections));
-    std::size_t offset = kHeaderSize + std::size(sections) * kEntrySize;
+    appendLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(sections.size()));
+    std::size_t offset = kHeaderSize + sections.size() * kEntrySize;
     for (const Section& section : sections) {
         offset = (offset + kAlignment - 1) / kAlignment * kAlignment;
         out += section.tag;

@@ -7,6 +7,7 @@
 // checked once, and looked up in without being read into memory of its own.
 #pragma once
 
+#include "core/tocyrillic/LetterModel.h"
 #include "core/tocyrillic/WordTrie.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     const WordTrie& bulgarian() const { return m_bulgarian; }
     // English words, ASCII letters as written in the list (OK, Facebook, the).
     const WordTrie& english() const { return m_english; }
+    // How likely each letter is after the letters before it, for words that
+    // are in no list; empty when the file has no model.
+    LetterModel letters() const { return LetterModel(m_letters); }
 
     // The lists in a data file's bytes (kept in a copy of them); null and the
     // reason when they are not a well-formed data file. Never throws for bad
@@ -48,9 +52,11 @@ public:
     static std::shared_ptr<const WordData> load(const std::filesystem::path& path,
                                                 std::string& reason);
     // A data file's bytes for the given lists (each sorted or not, words
-    // unique); for tests and tools.
+    // unique) and, when given, the letter model's n-grams with their costs
+    // (0..127; see LetterModel); for tests and tools.
     static std::string encode(std::vector<std::pair<std::string, int>> bulgarian,
-                              std::vector<std::string> english);
+                              std::vector<std::string> english,
+                              std::vector<std::pair<std::string, int>> letters = {});
     // The checksum that a file's header holds for its bytes after the
     // checksum; for tests and tools that make files.
     static std::uint64_t checksum(std::string_view bytes);
@@ -77,6 +83,7 @@ private:
     std::string_view m_bytes;
     WordTrie m_bulgarian;
     WordTrie m_english;
+    WordTrie m_letters;
 };
 
 } // namespace velmora

@@ -70,5 +70,29 @@ TEST(BulgarianWordListTest, ChoosesTheBulgarianWord) {
     }
 }
 
+// Words that are in no list, spelled by the letter model: "-тски" is
+// Bulgarian's suffix, where the cheapest letters would give "-цки".
+TEST(BulgarianWordListTest, SpellsAWordInNoListAsBulgarianDoes) {
+    std::string reason;
+    auto words = WordData::load(VELMORA_WORD_DATA, reason);
+    ASSERT_TRUE(words) << reason;
+    ASSERT_FALSE(words->letters().empty());
+    LatinToCyrillic converter(words, LatinReadings());
+    const Case cases[] = {
+        {"Hetski", "Хетски"},
+        {"Alutski", "Алутски"},
+        {"Koptski", "Коптски"},
+        {"hetskiyat", "хетският"},
+        {"Koptskata", "Коптската"},
+        {"HETSKI", "ХЕТСКИ"},
+        // The chat style's "y" for ъ.
+        {"Kyrdzhaliyski", "Кърджалийски"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(converter.convert(c.latin), c.cyrillic);
+    }
+}
+
 } // namespace
 } // namespace velmora

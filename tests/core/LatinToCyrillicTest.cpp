@@ -71,6 +71,29 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
 
 // A chat digit has no case: beside a single capital the word is in capitals
 // ("4E" ЧЕ as "CHE").
+// A word in no list takes the letters that the data's letter model finds
+// likeliest, or without one the cheapest readings ("ts" ц).
+TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
+    // Every letter alike but ц, and "с" likely after "т".
+    std::vector<std::pair<std::string, int>> letters = {{" ", 20}, {"\xF2\xF1", 2}};
+    for (int letter = 0xE0; letter <= 0xFF; ++letter) {
+        letters.emplace_back(std::string(1, static_cast<char>(letter)), letter == 0xF6 ? 80 : 20);
+    }
+    std::string reason;
+    const auto words =
+        WordData::parse(WordData::encode({{"\xF1\xFA\xEC", 12}}, {}, letters), reason);
+    ASSERT_TRUE(words) << reason;
+    LatinToCyrillic withModel(words, LatinReadings());
+    EXPECT_EQ(withModel.convert("Hetski sam"), "Хетски съм");
+    EXPECT_EQ(convert("Hetski sam"), "Хецки съм");
+    // A capital inside a sentence is a name's: its letters are not those of
+    // Bulgarian words, and the cheapest readings spell it. Where the sentence
+    // begins, and in small letters, the model spells the word; the same
+    // word is spelled by its place each time, not as it was last.
+    EXPECT_EQ(withModel.convert("sam Hetski. Hetski sam, hetski, HETSKI"),
+              "съм Хецки. Хетски съм, хетски, ХЕТСКИ");
+}
+
 TEST(LatinToCyrillicTest, KeepsTheCasePattern) {
     const Case cases[] = {
         {"zhaba", "жаба"},  {"Zhaba", "Жаба"}, {"ZHABA", "ЖАБА"}, {"ZhABA", "ЖАБА"},

@@ -6,6 +6,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempFolder.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -15,8 +16,37 @@
 namespace velmora {
 namespace {
 
+// A letter model over the symbols a, b and the boundary: costs after no
+// context, after "a" (with what backing off from "a" costs), and after "ba".
+const std::vector<std::pair<std::string, int>> kLetters = {
+    {"a", 3}, {"b", 9}, {" ", 5}, {"ab", 1}, {"a\x01", 4}, {"ba", 2}, {"baa", 7}, {"ba\x01", 20},
+};
+
+// What a trie holds, in byte order: its words with their weights.
+void collect(const WordTrie& trie, WordTrie::Node node, std::string& word,
+             std::vector<std::pair<std::string, int>>& out) {
+    if (node != WordTrie::kRoot && trie.weight(node) != WordTrie::kNotAWord) {
+        out.emplace_back(word, trie.weight(node));
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const WordTrie::Node next = trie.child(node, static_cast<unsigned char>(byte));
+        if (next != WordTrie::kNone) {
+            word += static_cast<char>(byte);
+            collect(trie, next, word, out);
+            word.pop_back();
+        }
+    }
+}
+
+std::vector<std::pair<std::string, int>> entriesOf(const LetterModel& model) {
+    std::vector<std::pair<std::string, int>> out;
+    std::string word;
+    collect(model.trie(), WordTrie::kRoot, word, out);
+    return out;
+}
+
 std::string sample() {
-    return WordData::encode({{"b", 1}, {"ab", 30}, {"a", 0}, {"abc", 5}}, {"the", "OK"});
+    return WordData::encode({{"b", 1}, {"ab", 30}, {"a", 0}, {"abc", 5}}, {"the", "OK"}, kLetters);
 }
 
 TEST(WordDataTest, ReadsBackWhatWasWritten) {
@@ -35,6 +65,48 @@ TEST(WordDataTest, ReadsBackWhatWasWritten) {
     EXPECT_TRUE(words->english().contains("OK"));
     EXPECT_FALSE(words->english().contains("ok"));
     EXPECT_EQ(words->english().wordCount(), 2u);
+    EXPECT_FALSE(words->letters().empty());
+}
+
+// The letter model as scripts/make-word-data means it: the longest context
+// that the letter was seen after, plus what backing off from each longer
+// context that the model has costs.
+TEST(WordDataTest, ReadsTheLetterModelAsItIsMade) {
+    std::string reason;
+    const auto words = WordData::parse(sample(), reason);
+    ASSERT_TRUE(words) << reason;
+    const LetterModel letters = words->letters();
+    const auto context = [](std::string_view before) {
+        LetterModel::Context c = 0;
+        for (const char letter : before) {
+            c = LetterModel::after(c, static_cast<unsigned char>(letter));
+        }
+        return c;
+    };
+    struct Case {
+        std::string_view before;
+        char letter;
+        int cost;
+    };
+    const Case cases[] = {
+        {"", 'a', 3},
+        {"a", 'b', 1},
+        {"a", 'a', 4 + 3},
+        {"a", ' ', 4 + 5},
+        {"b", 'a', 2},
+        {"ba", 'a', 7},
+        {"ba", 'b', 20 + 1},
+        {"aaba", ' ', 20 + 4 + 5},
+        // A context that the model lacks, or has without a back-off cost,
+        // costs nothing to pass.
+        {"bba", 'a', 7},
+        {"b", 'b', 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + "|" + c.letter);
+        EXPECT_EQ(letters.cost(context(c.before), static_cast<unsigned char>(c.letter)), c.cost);
+    }
+    EXPECT_TRUE(WordData::parse(WordData::encode({{"a", 1}}, {}), reason)->letters().empty());
 }
 
 // Every cut, every flipped byte: a clear reason, never a crash or a list
@@ -206,6 +278,57 @@ TEST(WordDataTest, KeepsEveryLookupInsideAFileThatPassesItsChecksum) {
     }
 }
 
+// The letter model's section is checked as the word lists are: refused when
+// its records cannot be a trie, read with every lookup inside it otherwise.
+TEST(WordDataTest, KeepsTheLetterModelsLookupsInsideItsSection) {
+    const std::size_t letters = kTable + 2 * kEntrySize;
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> change;
+        std::string reason;
+    };
+    const std::string damaged = "damaged word data file";
+    const Case cases[] = {
+        {"two letter models", [](std::string& f) { f.replace(kTable + kEntrySize, 4, "LTRS"); },
+         damaged},
+        {"a model of part of a record",
+         [&](std::string& f) {
+             putUint32(f, letters + kSizeField, getUint32(f, letters + kSizeField) - 2);
+         },
+         damaged},
+        {"a model that runs past the end",
+         [&](std::string& f) { putUint32(f, letters + kSizeField, 0x7FFFFFF8); }, damaged},
+        {"more n-grams than nodes",
+         [&](std::string& f) { putUint32(f, letters + kCountField, 500); }, damaged},
+        {"children past the last record",
+         [&](std::string& f) {
+             const std::size_t root = getUint32(f, letters + kOffsetField);
+             putUint32(f, root, 0xFFFFFFF0);
+         },
+         ""},
+        {"more children than records",
+         [&](std::string& f) { f[getUint32(f, letters + kOffsetField) + 3] = '\xFF'; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = sample();
+        c.change(file);
+        seal(file);
+        std::string reason;
+        const auto words = WordData::parse(file, reason);
+        EXPECT_EQ(reason, c.reason);
+        if (words) {
+            const LetterModel model = words->letters();
+            for (const LetterModel::Context context : {0u, 0x61u, 0x6261u, 0x61616161u}) {
+                for (const unsigned char letter : {'a', 'b', ' ', '\x01', '\xFF'}) {
+                    EXPECT_GE(model.cost(context, letter), 0);
+                }
+            }
+            EXPECT_TRUE(words->bulgarian().contains("abc"));
+        }
+    }
+}
+
 // A record has one byte for its node's children: a node of every byte value
 // would lose its words without a word.
 TEST(WordDataTest, ABuilderRefusesAChildThatARecordCannotCount) {
@@ -285,6 +408,32 @@ TEST(WordDataTest, TheScriptWritesWhatEncodeWrites) {
         {folder.write("in", ""), folder.path() / "out", folder.path() / "err"}, test::Output::File,
         false);
     ASSERT_EQ(finished.exitCode, 0) << test::readBytes(folder.path() / "err");
+    // The letter model as the file has it; it is written as encode writes
+    // it, and after every context its letters' probabilities (and the
+    // end's) add up to one, as far as costs in eighths of a bit can say.
+    std::string reason;
+    const auto made = WordData::parse(test::readBytes(output), reason);
+    ASSERT_TRUE(made) << reason;
+    const std::vector<std::pair<std::string, int>> letters = entriesOf(made->letters());
+    ASSERT_FALSE(letters.empty());
+    const LetterModel model = made->letters();
+    const auto probability = [&](LetterModel::Context context, unsigned char letter) {
+        return std::exp2(-model.cost(context, letter) / double(LetterModel::kUnitsPerBit));
+    };
+    for (const auto& [gram, cost] : letters) {
+        if (gram.back() == '\x01') {
+            continue;
+        }
+        LetterModel::Context context = 0;
+        for (const char symbol : gram.substr(0, gram.size() - 1)) {
+            context = LetterModel::after(context, static_cast<unsigned char>(symbol));
+        }
+        double sum = probability(context, LetterModel::kBoundary);
+        for (int letter = 0xE0; letter <= 0xFF; ++letter) {
+            sum += probability(context, static_cast<unsigned char>(letter));
+        }
+        EXPECT_NEAR(sum, 1.0, 0.08) << gram;
+    }
     // Weights 1 + log2 of the count, 0 for none.
     const std::string expected = WordData::encode({{"\xE6\xE0\xE1\xE0", 0},
                                                    {"\xF1\xFA\xEC", 13},
@@ -293,7 +442,7 @@ TEST(WordDataTest, TheScriptWritesWhatEncodeWrites) {
                                                    {"\xF9\xFA", 0},
                                                    {"\xF9\xE5", 1},
                                                    {"\xF9\xE5\xF8", 0}},
-                                                  {"OK", "the", "Facebook", "house"});
+                                                  {"OK", "the", "Facebook", "house"}, letters);
     EXPECT_EQ(test::readBytes(output), expected);
 #endif
 }
