@@ -1,12 +1,12 @@
 // The engine's inner loops, one kernel per instruction set, each in a file of
 // its own (core/kernels/<name>/), chosen once at run time by what the
 // processor supports: the portable loop everywhere, SSE2 on every x86-64,
-// AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has them. Every
+// SSSE3, AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has them. Every
 // kernel gives byte for byte the same output; the faster ones only take more
 // of the text per step. The rest of the program stays baseline x86-64: only
 // the kernels' own functions are compiled for their instruction set.
 //
-// VELMORA_KERNEL=portable|sse2|avx2|avx512 in the environment forces one (a
+// VELMORA_KERNEL=portable|sse2|ssse3|avx2|avx512 in the environment forces one (a
 // kernel the processor lacks is refused with a message on standard error);
 // tests switch between them with use().
 #pragma once
@@ -68,6 +68,7 @@ enum Isa : unsigned {
     kIsaAvx512bw = 1u << 5,
     kIsaAvx512vbmi = 1u << 6,
     kIsaAvx512vbmi2 = 1u << 7,
+    kIsaSsse3 = 1u << 8,
 };
 using IsaSet = unsigned;
 
@@ -85,7 +86,8 @@ consteval IsaSet isaSetOf(std::string_view targets) {
                   {"avx512f", kIsaAvx512f},
                   {"avx512bw", kIsaAvx512bw},
                   {"avx512vbmi", kIsaAvx512vbmi},
-                  {"avx512vbmi2", kIsaAvx512vbmi2}};
+                  {"avx512vbmi2", kIsaAvx512vbmi2},
+                  {"ssse3", kIsaSsse3}};
     IsaSet set = 0;
     while (!targets.empty()) {
         const std::size_t comma = targets.find(',');
@@ -141,11 +143,17 @@ extern const Kernel kPortable;
 #if defined(__x86_64__) || defined(_M_X64)
 #define VELMORA_KERNELS_X86 1
 extern const Kernel kSse2;
+extern const Kernel kSsse3;
 extern const Kernel kAvx2;
 extern const Kernel kAvx512;
-// The SSE2 kernel's substitution, which the AVX2 kernel shares.
+// The SSE2 kernel's substitution, which the kernels that look images up by
+// byte shuffles fall back to for a table they do not take (an image longer
+// than kPlaneImage, or one that holds a zero byte), and its scans, which the
+// SSSE3 kernel shares.
 Progress substituteSse2(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
                         const unsigned char* end, char* w);
+const unsigned char* findRuledWordSse2(const unsigned char* p, const unsigned char* end);
+const unsigned char* validRunEndSse2(const unsigned char* p, const unsigned char* end);
 #endif
 
 // What every kernel does the same way: a text too short for its steps, the
