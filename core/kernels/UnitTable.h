@@ -157,6 +157,11 @@ struct UnitTable {
     alignas(64) std::array<std::array<std::uint8_t, kKeyRangeSize>, kPlaneImage> chains{};
     // Some image of at most kPlaneImage bytes holds a zero byte.
     bool anyZeroByte = false;
+    // The places whose image is longer than kNarrowImage bytes, a bit each
+    // (bit place % 8 of byte place / 8): a step of those kernels without such
+    // a character writes at most one byte for each of its bytes.
+    static constexpr std::size_t kNarrowImage = 2;
+    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> wide{};
     // Some image is longer than kPlaneImage.
     bool anyLong = false;
     // The blocks of sixteen places that hold А..я, the letters of nearly all
@@ -195,6 +200,9 @@ inline void UnitTable::set(std::size_t index, std::string_view image) {
         planes[j][place] = fits && j < image.size() ? std::uint8_t(image[j]) : 0;
     }
     anyZeroByte = anyZeroByte || (fits && image.find('\0') != std::string_view::npos);
+    const auto bit = std::uint8_t(1u << (place % 8));
+    wide[place / 8] =
+        std::uint8_t(image.size() > kNarrowImage ? wide[place / 8] | bit : wide[place / 8] & ~bit);
     // The chained entries that read this place: its own and the next block's.
     for (std::size_t j = 0; j < kPlaneImage; ++j) {
         for (std::size_t at = place; at < std::min(place + 2 * kBlock, kKeyRangeSize);

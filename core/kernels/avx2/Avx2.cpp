@@ -133,6 +133,34 @@ VELMORA_AVX2 inline char* writeStep(const UnitTable& table, __m256i x, __m256i f
     return compress(_mm256_extracti128_si256(b, 1), keepB >> 16, w);
 }
 
+// The same when no key character of the step has an image longer than
+// UnitTable::kNarrowImage: a key character's image byte 1 comes from its
+// first byte, byte 2 from its second, so that each byte yields at most one.
+template <bool kLetters>
+VELMORA_AVX2 inline char* writeNarrowStep(const UnitTable& table, __m256i x, __m256i first,
+                                          __m256i second, __m256i index, unsigned lastStarts,
+                                          char* w) {
+    const __m256i image0 = lookup<kLetters>(table, 0, index);
+    const __m256i image1 = fromPlaceBefore(lookup<kLetters>(table, 1, index));
+    const __m256i slot = _mm256_blendv_epi8(_mm256_blendv_epi8(x, image0, first), image1, second);
+    const __m256i key = _mm256_or_si256(first, second);
+    const unsigned keep = unsigned(_mm256_movemask_epi8(
+                              _mm256_or_si256(_mm256_xor_si256(key, bytes(0xFF)), nonZero(slot)))) &
+                          ~(lastStarts << (kStep - 1));
+    w = compress(_mm256_castsi256_si128(slot), keep & 0xFFFF, w);
+    return compress(_mm256_extracti128_si256(slot, 1), keep >> 16, w);
+}
+
+// Where a key character's image is longer than UnitTable::kNarrowImage, given
+// the places: not zero there.
+VELMORA_AVX2 inline __m256i wideAt(const UnitTable& table, __m256i places) {
+    alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                                           1, 2, 4, 8, 16, 32, 64, 128};
+    const __m256i bits = _mm256_shuffle_epi8(
+        block(table.wide.data()), _mm256_and_si256(_mm256_srli_epi16(places, 3), bytes(0x0F)));
+    return _mm256_and_si256(bits, _mm256_shuffle_epi8(block(kBits), places));
+}
+
 VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
                                  const unsigned char* stop, const unsigned char* end, char* w) {
     if (table.anyLong || table.anyZeroByte) {
@@ -161,9 +189,13 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
             _mm256_andnot_si256(inRange(index, UnitTable::kLettersFirst,
                                         UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
                                 first);
-        w = _mm256_testz_si256(beyondLetters, beyondLetters)
-                ? writeStep<true>(table, x, first, second, index, lastStarts, w)
-                : writeStep<false>(table, x, first, second, index, lastStarts, w);
+        if (!_mm256_testz_si256(beyondLetters, beyondLetters)) {
+            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
+        } else if (_mm256_testz_si256(wideAt(table, index), first)) {
+            w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
+        } else {
+            w = writeStep<true>(table, x, first, second, index, lastStarts, w);
+        }
         p += kStep - lastStarts;
     }
     return substituteBytes(table, p, stop, end, w);

@@ -112,6 +112,33 @@ VELMORA_SSSE3 inline char* writeStep(const UnitTable& table, __m128i x, __m128i 
     return compress(_mm_unpackhi_epi8(slot0, slot1), keepB, w);
 }
 
+// The same when no key character of the step has an image longer than
+// UnitTable::kNarrowImage: a key character's image byte 1 comes from its
+// first byte, byte 2 from its second, so that each byte yields at most one.
+template <bool kLetters>
+VELMORA_SSSE3 inline char* writeNarrowStep(const UnitTable& table, __m128i x, __m128i first,
+                                           __m128i second, __m128i index, unsigned lastStarts,
+                                           char* w) {
+    const __m128i image0 = lookup<kLetters>(table, 0, index);
+    const __m128i image1 = _mm_slli_si128(lookup<kLetters>(table, 1, index), 1);
+    const __m128i slot = choose(second, image1, choose(first, image0, x));
+    const __m128i key = _mm_or_si128(first, second);
+    const unsigned keep =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_xor_si128(key, bytes(0xFF)), nonZero(slot)))) &
+        ~(lastStarts << (kStep - 1));
+    return compress(slot, keep, w);
+}
+
+// Where a key character's image is longer than UnitTable::kNarrowImage, given
+// the places: not zero there.
+VELMORA_SSSE3 inline __m128i wideAt(const UnitTable& table, __m128i places) {
+    alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                                           1, 2, 4, 8, 16, 32, 64, 128};
+    const __m128i bits = _mm_shuffle_epi8(load(table.wide.data()),
+                                          _mm_and_si128(_mm_srli_epi16(places, 3), bytes(0x0F)));
+    return _mm_and_si128(bits, _mm_shuffle_epi8(load(kBits), places));
+}
+
 // v in lo..hi, unsigned.
 VELMORA_SSSE3 inline __m128i inRange(__m128i v, int lo, int hi) {
     const __m128i shifted = _mm_sub_epi8(v, bytes(lo));
@@ -146,9 +173,14 @@ VELMORA_SSSE3 Progress substitute(const UnitTable& table, const unsigned char* p
             _mm_andnot_si128(inRange(index, UnitTable::kLettersFirst,
                                      UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
                              first);
-        w = _mm_movemask_epi8(beyondLetters) == 0
-                ? writeStep<true>(table, x, first, second, index, lastStarts, w)
-                : writeStep<false>(table, x, first, second, index, lastStarts, w);
+        if (_mm_movemask_epi8(beyondLetters) != 0) {
+            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(wideAt(table, index), first),
+                                                    _mm_setzero_si128())) == 0xFFFF) {
+            w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
+        } else {
+            w = writeStep<true>(table, x, first, second, index, lastStarts, w);
+        }
         p += kStep - lastStarts;
     }
     return substituteBytes(table, p, stop, end, w);
