@@ -96,6 +96,32 @@ TEST(Engine, ConvertsWordsWithTheDefaultTable) {
     });
 }
 
+// The wide kernels write a step's images by how long they are: at most two
+// bytes, up to four (both also with letters beyond А..я in the step), and
+// longer or holding a zero byte, which they leave to a narrower kernel's pass.
+// checkCases puts each text at every offset of a step.
+TEST(Engine, WritesImagesOfEveryLength) {
+    const std::string text = "Щом бабата вижда жабата, тя яде ябълка.";
+    checkCases({
+        {"none to four bytes",
+         {{"б", "bbbb"}, {"в", ""}},
+         text,
+         "Shtom bbbbabbbbata izhda zhabbbbata, tya yade yabbbbalka."},
+        {"letters beyond А..я among them",
+         {{"б", "bbbb"}},
+         "ѝ Щом ёж бабата ѝ",
+         "i Shtom ёzh bbbbabbbbata i"},
+        {"one of five bytes",
+         {{"л", "lllll"}},
+         text,
+         "Shtom babata vizhda zhabata, tya yade yaballlllka."},
+        {"one holding a zero byte",
+         {{"д", std::string("d\0", 2)}},
+         "дядо и баба",
+         std::string("d\0yad\0o i baba", 14)},
+    });
+}
+
 TEST(Engine, AppliesTheEntriesInOrderOnEachOthersResults) {
     const Edits combinationLetters = selfMapped({"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"});
     checkCases({
