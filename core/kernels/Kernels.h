@@ -146,6 +146,10 @@ extern const Kernel kSse2;
 extern const Kernel kSsse3;
 extern const Kernel kAvx2;
 extern const Kernel kAvx512;
+// The SSSE3 kernel's substitution, which the AVX2 kernel's ends with: a step
+// of sixteen bytes where one of thirty-two no longer fits.
+Progress substituteSsse3(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                         const unsigned char* end, char* w);
 // The SSE2 kernel's substitution, which the kernels that look images up by
 // byte shuffles fall back to for a table they do not take (an image longer
 // than kPlaneImage, or one that holds a zero byte), and its scans, which the

@@ -15,7 +15,7 @@
 
 // What this file is compiled for, and so what the dispatcher asks of the
 // processor (Kernel::needs).
-#define VELMORA_AVX2_TARGETS "avx2,bmi,bmi2,popcnt"
+#define VELMORA_AVX2_TARGETS "avx2,bmi,bmi2,popcnt,ssse3"
 #define VELMORA_AVX2 __attribute__((target(VELMORA_AVX2_TARGETS)))
 
 namespace velmora::kernels {
@@ -198,7 +198,7 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
         }
         p += kStep - lastStarts;
     }
-    return substituteBytes(table, p, stop, end, w);
+    return substituteSsse3(table, p, stop, end, w);
 }
 
 // Where a letter of the key range is, from where the range's lead bytes are

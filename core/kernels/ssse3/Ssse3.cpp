@@ -145,8 +145,11 @@ VELMORA_SSSE3 inline __m128i inRange(__m128i v, int lo, int hi) {
     return _mm_cmpeq_epi8(_mm_min_epu8(shifted, bytes(hi - lo)), shifted);
 }
 
-VELMORA_SSSE3 Progress substitute(const UnitTable& table, const unsigned char* p,
-                                  const unsigned char* stop, const unsigned char* end, char* w) {
+} // namespace
+
+VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned char* p,
+                                       const unsigned char* stop, const unsigned char* end,
+                                       char* w) {
     if (table.anyLong || table.anyZeroByte) {
         return substituteSse2(table, p, stop, end, w);
     }
@@ -186,10 +189,8 @@ VELMORA_SSSE3 Progress substitute(const UnitTable& table, const unsigned char* p
     return substituteBytes(table, p, stop, end, w);
 }
 
-} // namespace
-
 const Kernel kSsse3{"ssse3",         isaSetOf(VELMORA_SSSE3_TARGETS),
-                    substitute,      findRuledWordSse2,
+                    substituteSsse3, findRuledWordSse2,
                     validRunEndSse2, fromUtf16Units,
                     holdsByteInBytes};
 
