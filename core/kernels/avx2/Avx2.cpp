@@ -211,21 +211,42 @@ VELMORA_AVX2 inline __m256i within(const __m256i (&leads)[2], __m256i y, TwoByte
     return _mm256_and_si256(leads[keyLeadIndex(range.lead)], inRange(y, range.low, range.high));
 }
 
-// As findRuledWordBytes does it, thirty places a step.
+// What the search for the official rules knows of the 32 places from p on
+// (p[32] readable).
+VELMORA_AVX2 inline LetterMasks letterMasks(const unsigned char* p) {
+    const __m256i x = load(p);
+    const __m256i y = load(p + 1);
+    const __m256i leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
+    return {
+        mask(inRange(x, 'A', 'Z')),
+        mask(_mm256_or_si256(within(leads, y, kCapitals), within(leads, y, kOldLetters))),
+        mask(_mm256_or_si256(letter(leads, y, kSmallI), letter(leads, y, kCapitalI))),
+        mask(_mm256_or_si256(letter(leads, y, kSmallYa), letter(leads, y, kCapitalYa))),
+        mask(letter(leads, y, kCapitalBe)),
+        mask(letter(leads, y, kSmallHardSign)),
+    };
+}
+
+// As findRuledWordBytes does it, sixty-two places a step (two of thirty-two
+// bytes, their masks joined), then thirty.
 VELMORA_AVX2 const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
+    constexpr std::ptrdiff_t kPair = 2 * kStep;
+    for (; end - p > kPair; p += kPair - 2) {
+        const LetterMasks low = letterMasks(p);
+        const LetterMasks high = letterMasks(p + kStep);
+        const auto join = [](std::uint64_t a, std::uint64_t b) { return a | (b << kStep); };
+        const LetterMasks m{join(low.asciiCapital, high.asciiCapital),
+                            join(low.cyrillicCapital, high.cyrillicCapital),
+                            join(low.i, high.i),
+                            join(low.ya, high.ya),
+                            join(low.capitalBe, high.capitalBe),
+                            join(low.smallHardSign, high.smallHardSign)};
+        if (const std::uint64_t found = ruledPlaces(m, kPair); found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
     for (; end - p > kStep; p += kStep - 2) {
-        const __m256i x = load(p);
-        const __m256i y = load(p + 1);
-        const __m256i leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
-        const LetterMasks m{
-            mask(inRange(x, 'A', 'Z')),
-            mask(_mm256_or_si256(within(leads, y, kCapitals), within(leads, y, kOldLetters))),
-            mask(_mm256_or_si256(letter(leads, y, kSmallI), letter(leads, y, kCapitalI))),
-            mask(_mm256_or_si256(letter(leads, y, kSmallYa), letter(leads, y, kCapitalYa))),
-            mask(letter(leads, y, kCapitalBe)),
-            mask(letter(leads, y, kSmallHardSign)),
-        };
-        if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
+        if (const std::uint64_t found = ruledPlaces(letterMasks(p), kStep); found != 0) {
             return p + std::countr_zero(found);
         }
     }
