@@ -1,9 +1,9 @@
 // The engine's inner loops, one kernel per instruction set, each in a file of
 // its own (core/kernels/<name>/), chosen once at run time by what the
 // processor supports: the portable loop everywhere, SSE2 on every x86-64,
-// SSSE3, AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has them. Every
-// kernel gives byte for byte the same output; the faster ones only take more
-// of the text per step. The rest of the program stays baseline x86-64: only
+// SSSE3, AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has
+// them. Every kernel gives byte for byte the same output; the faster ones
+// only take more of the text per step. The rest of the program stays baseline x86-64: only
 // the kernels' own functions are compiled for their instruction set.
 //
 // VELMORA_KERNEL=portable|sse2|ssse3|avx2|avx512 in the environment forces one (a
