@@ -48,6 +48,13 @@ using ValidRunEndFn = const unsigned char* (*)(const unsigned char* p, const uns
 using HoldsByteInFn = bool (*)(const unsigned char* p, const unsigned char* end, unsigned char low,
                                unsigned char high);
 
+// The first place i from p on where the byte a stands and the byte b
+// `distance` places after it (p[i] == a, p[i + distance] == b, i + distance
+// before end), or end when there is none: how the replace-all stages look for
+// their keys (core/tolatin/KeySearch.h). It reads from p to end only.
+using FindPairFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end,
+                                            unsigned char a, std::size_t distance, unsigned char b);
+
 // UTF-16 from p to end into UTF-8 at out (see utf8::fromUtf16); returns the
 // end of what it wrote.
 using FromUtf16Fn = char* (*)(const char16_t* p, const char16_t* end, char* out);
@@ -117,6 +124,7 @@ struct Kernel {
     ValidRunEndFn validRunEnd;
     FromUtf16Fn fromUtf16;
     HoldsByteInFn holdsByteIn;
+    FindPairFn findPair;
 };
 
 // The kernel in use.
@@ -146,6 +154,10 @@ extern const Kernel kSse2;
 extern const Kernel kSsse3;
 extern const Kernel kAvx2;
 extern const Kernel kAvx512;
+// The SSE2 kernel's search for a pair of bytes, which the wider kernels
+// share.
+const unsigned char* findPairSse2(const unsigned char* p, const unsigned char* end, unsigned char a,
+                                  std::size_t distance, unsigned char b);
 // The SSSE3 kernel's substitution, which the AVX2 kernel's ends with: a step
 // of sixteen bytes where one of thirty-two no longer fits.
 Progress substituteSsse3(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
@@ -247,6 +259,8 @@ inline std::uint64_t ruledPlaces(const LetterMasks& m, unsigned width) {
 char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out);
 bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned char low,
                       unsigned char high);
+const unsigned char* findPairBytes(const unsigned char* p, const unsigned char* end,
+                                   unsigned char a, std::size_t distance, unsigned char b);
 
 // The lead bytes of two-byte sequences, U+0080..U+07FF.
 constexpr LeadBytes kTwoByteLeads{twoBytesOf(0x80).lead, twoBytesOf(0x7FF).lead};

@@ -300,12 +300,25 @@ VELMORA_AVX2 bool holdsByteIn(const unsigned char* p, const unsigned char* end, 
     return holdsByteInBytes(p, end, low, high);
 }
 
+// Thirty-two places a step.
+VELMORA_AVX2 const unsigned char* findPair(const unsigned char* p, const unsigned char* end,
+                                           unsigned char a, std::size_t distance, unsigned char b) {
+    for (; std::size_t(end - p) >= kStep + distance; p += kStep) {
+        const auto found = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(equals(load(p), a), equals(load(p + distance), b))));
+        if (found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
+    return findPairSse2(p, end, a, distance, b);
+}
+
 } // namespace
 
 const Kernel kAvx2{"avx2",      isaSetOf(VELMORA_AVX2_TARGETS),
                    substitute,  findRuledWord,
                    validRunEnd, fromUtf16Units,
-                   holdsByteIn};
+                   holdsByteIn, findPair};
 
 } // namespace velmora::kernels
 

@@ -150,9 +150,23 @@ const unsigned char* validRunEndSse2(const unsigned char* p, const unsigned char
     return validRunEndBytes(p - carry, end, end);
 }
 
-const Kernel kSse2{
-    "sse2",          0, substituteSse2, findRuledWordSse2, validRunEndSse2, fromUtf16Units,
-    holdsByteInBytes};
+// Sixteen places a step.
+const unsigned char* findPairSse2(const unsigned char* p, const unsigned char* end, unsigned char a,
+                                  std::size_t distance, unsigned char b) {
+    for (; std::size_t(end - p) >= kStep + distance; p += kStep) {
+        const unsigned found = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(equals(load(p), a), equals(load(p + distance), b))));
+        if (found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
+    return findPairBytes(p, end, a, distance, b);
+}
+
+const Kernel kSse2{"sse2",           0,
+                   substituteSse2,   findRuledWordSse2,
+                   validRunEndSse2,  fromUtf16Units,
+                   holdsByteInBytes, findPairSse2};
 
 } // namespace velmora::kernels
 
