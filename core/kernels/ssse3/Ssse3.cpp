@@ -83,7 +83,7 @@ VELMORA_SSSE3 inline char* compress(__m128i candidates, unsigned mask, char* w) 
     const __m128i kept = _mm_shuffle_epi8(candidates, shuffle);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(w), kept);
     w += kCompress.counts[low];
-    _mm_storeh_pd(reinterpret_cast<double*>(w), _mm_castsi128_pd(kept));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_srli_si128(kept, 8));
     return w + kCompress.counts[high];
 }
 
