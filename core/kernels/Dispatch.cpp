@@ -13,7 +13,7 @@ namespace {
 // Every kernel built, the widest last.
 std::vector<const Kernel*> built() {
 #ifdef VELMORA_KERNELS_X86
-    return {&kPortable, &kSse2, &kAvx2, &kAvx512};
+    return {&kPortable, &kSse2, &kSsse3, &kAvx2, &kAvx512};
 #else
     return {&kPortable};
 #endif
@@ -68,6 +68,7 @@ IsaSet processorIsas() {
         bool supported;
         Isa isa;
     } checks[] = {
+        {__builtin_cpu_supports("ssse3") != 0, kIsaSsse3},
         {__builtin_cpu_supports("popcnt") != 0, kIsaPopcnt},
         {__builtin_cpu_supports("bmi") != 0, kIsaBmi1},
         {__builtin_cpu_supports("bmi2") != 0, kIsaBmi2},

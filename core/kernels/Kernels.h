@@ -1,12 +1,12 @@
 // The engine's inner loops, one kernel per instruction set, each in a file of
 // its own (core/kernels/<name>/), chosen once at run time by what the
 // processor supports: the portable loop everywhere, SSE2 on every x86-64,
-// AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has them. Every
-// kernel gives byte for byte the same output; the faster ones only take more
-// of the text per step. The rest of the program stays baseline x86-64: only
+// SSSE3, AVX2 and AVX-512 (with VBMI and VBMI2) where the processor has
+// them. Every kernel gives byte for byte the same output; the faster ones
+// only take more of the text per step. The rest of the program stays baseline x86-64: only
 // the kernels' own functions are compiled for their instruction set.
 //
-// VELMORA_KERNEL=portable|sse2|avx2|avx512 in the environment forces one (a
+// VELMORA_KERNEL=portable|sse2|ssse3|avx2|avx512 in the environment forces one (a
 // kernel the processor lacks is refused with a message on standard error);
 // tests switch between them with use().
 #pragma once
@@ -48,6 +48,13 @@ using ValidRunEndFn = const unsigned char* (*)(const unsigned char* p, const uns
 using HoldsByteInFn = bool (*)(const unsigned char* p, const unsigned char* end, unsigned char low,
                                unsigned char high);
 
+// The first place i from p on where the byte a stands and the byte b
+// `distance` places after it (p[i] == a, p[i + distance] == b, i + distance
+// before end), or end when there is none: how the replace-all stages look for
+// their keys (core/tolatin/KeySearch.h). It reads from p to end only.
+using FindPairFn = const unsigned char* (*)(const unsigned char* p, const unsigned char* end,
+                                            unsigned char a, std::size_t distance, unsigned char b);
+
 // UTF-16 from p to end into UTF-8 at out (see utf8::fromUtf16); returns the
 // end of what it wrote.
 using FromUtf16Fn = char* (*)(const char16_t* p, const char16_t* end, char* out);
@@ -68,6 +75,7 @@ enum Isa : unsigned {
     kIsaAvx512bw = 1u << 5,
     kIsaAvx512vbmi = 1u << 6,
     kIsaAvx512vbmi2 = 1u << 7,
+    kIsaSsse3 = 1u << 8,
 };
 using IsaSet = unsigned;
 
@@ -85,7 +93,8 @@ consteval IsaSet isaSetOf(std::string_view targets) {
                   {"avx512f", kIsaAvx512f},
                   {"avx512bw", kIsaAvx512bw},
                   {"avx512vbmi", kIsaAvx512vbmi},
-                  {"avx512vbmi2", kIsaAvx512vbmi2}};
+                  {"avx512vbmi2", kIsaAvx512vbmi2},
+                  {"ssse3", kIsaSsse3}};
     IsaSet set = 0;
     while (!targets.empty()) {
         const std::size_t comma = targets.find(',');
@@ -115,6 +124,7 @@ struct Kernel {
     ValidRunEndFn validRunEnd;
     FromUtf16Fn fromUtf16;
     HoldsByteInFn holdsByteIn;
+    FindPairFn findPair;
 };
 
 // The kernel in use.
@@ -141,11 +151,25 @@ extern const Kernel kPortable;
 #if defined(__x86_64__) || defined(_M_X64)
 #define VELMORA_KERNELS_X86 1
 extern const Kernel kSse2;
+extern const Kernel kSsse3;
 extern const Kernel kAvx2;
 extern const Kernel kAvx512;
-// The SSE2 kernel's substitution, which the AVX2 kernel shares.
+// The SSE2 kernel's search for a pair of bytes, which the wider kernels
+// share.
+const unsigned char* findPairSse2(const unsigned char* p, const unsigned char* end, unsigned char a,
+                                  std::size_t distance, unsigned char b);
+// The SSSE3 kernel's substitution, which the AVX2 kernel's ends with: a step
+// of sixteen bytes where one of thirty-two no longer fits.
+Progress substituteSsse3(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
+                         const unsigned char* end, char* w);
+// The SSE2 kernel's substitution, which the kernels that look images up by
+// byte shuffles fall back to for a table they do not take (an image longer
+// than kPlaneImage, or one that holds a zero byte), and its scans, which the
+// SSSE3 kernel shares.
 Progress substituteSse2(const UnitTable& table, const unsigned char* p, const unsigned char* stop,
                         const unsigned char* end, char* w);
+const unsigned char* findRuledWordSse2(const unsigned char* p, const unsigned char* end);
+const unsigned char* validRunEndSse2(const unsigned char* p, const unsigned char* end);
 #endif
 
 // What every kernel does the same way: a text too short for its steps, the
@@ -235,6 +259,8 @@ inline std::uint64_t ruledPlaces(const LetterMasks& m, unsigned width) {
 char* fromUtf16Units(const char16_t* p, const char16_t* end, char* out);
 bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned char low,
                       unsigned char high);
+const unsigned char* findPairBytes(const unsigned char* p, const unsigned char* end,
+                                   unsigned char a, std::size_t distance, unsigned char b);
 
 // The lead bytes of two-byte sequences, U+0080..U+07FF.
 constexpr LeadBytes kTwoByteLeads{twoBytesOf(0x80).lead, twoBytesOf(0x7FF).lead};

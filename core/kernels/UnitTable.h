@@ -8,6 +8,7 @@
 #include "core/table/KeyRange.h"
 #include "core/text/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -144,8 +145,31 @@ struct UnitTable {
     static constexpr std::uint8_t kLongImage = 0xFF;
     alignas(64) std::array<std::array<std::uint8_t, kKeyRangeSize>, kPlaneImage> planes{};
     alignas(64) std::array<std::uint8_t, kKeyRangeSize> lengths{};
+    // The planes once more, for kernels that look up sixteen entries at once
+    // (SSSE3's byte shuffle) and so take the 128 places in eight blocks of
+    // sixteen: each entry is the xor of its own and the one sixteen places
+    // before it. Shuffling block k by the place less 16k gives zero for the
+    // places below block k (the high bit set) and the chained entry for the
+    // others, so the xor of the shuffles of blocks 0 to k is the entry of a
+    // place in block k. Those kernels tell an image's length by its bytes
+    // that are not zero.
+    static constexpr std::size_t kBlock = 16;
+    alignas(64) std::array<std::array<std::uint8_t, kKeyRangeSize>, kPlaneImage> chains{};
+    // Some image of at most kPlaneImage bytes holds a zero byte.
+    bool anyZeroByte = false;
+    // The places whose image is longer than kNarrowImage bytes, a bit each
+    // (bit place % 8 of byte place / 8): a step of those kernels without such
+    // a character writes at most one byte for each of its bytes.
+    static constexpr std::size_t kNarrowImage = 2;
+    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> wide{};
     // Some image is longer than kPlaneImage.
     bool anyLong = false;
+    // The blocks of sixteen places that hold А..я, the letters of nearly all
+    // Bulgarian text: a kernel whose step holds only those looks up four
+    // blocks instead of eight.
+    static constexpr std::size_t kLettersFirst = std::size_t(U'А' - kKeyRangeFirst);
+    static constexpr std::size_t kLettersSize = std::size_t(U'я' - U'А' + 1);
+    static_assert(kLettersFirst % kBlock == 0 && kLettersSize == 4 * kBlock);
 
     // Every byte its own image and the second byte of a key character an
     // empty one. The key characters' images start empty too (units, planes
@@ -174,6 +198,18 @@ inline void UnitTable::set(std::size_t index, std::string_view image) {
     lengths[place] = fits ? std::uint8_t(image.size()) : kLongImage;
     for (std::size_t j = 0; j < kPlaneImage; ++j) {
         planes[j][place] = fits && j < image.size() ? std::uint8_t(image[j]) : 0;
+    }
+    anyZeroByte = anyZeroByte || (fits && image.find('\0') != std::string_view::npos);
+    const auto bit = std::uint8_t(1u << (place % 8));
+    wide[place / 8] =
+        std::uint8_t(image.size() > kNarrowImage ? wide[place / 8] | bit : wide[place / 8] & ~bit);
+    // The chained entries that read this place: its own and the next block's.
+    for (std::size_t j = 0; j < kPlaneImage; ++j) {
+        for (std::size_t at = place; at < std::min(place + 2 * kBlock, kKeyRangeSize);
+             at += kBlock) {
+            chains[j][at] =
+                std::uint8_t(planes[j][at] ^ (at >= kBlock ? planes[j][at - kBlock] : 0));
+        }
     }
 }
 

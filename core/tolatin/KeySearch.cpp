@@ -1,33 +1,42 @@
 #include "core/tolatin/KeySearch.h"
 
+#include "core/kernels/Kernels.h"
+#include "core/text/Utf8.h"
+
 #include <cstring>
 
 namespace velmora {
 
 std::size_t findKey(std::string_view text, std::string_view key, std::size_t pos) {
-    // Rather than the key's first byte, which for a Cyrillic key is one of
-    // the two lead bytes that half of Bulgarian text consists of, the search
-    // looks for its second byte.
     if (key.size() < 2) {
         return text.find(key, pos);
     }
     if (text.size() < key.size() || pos > text.size() - key.size()) {
         return text.npos;
     }
-    const char* const begin = text.data();
-    const char* const last = begin + text.size() - key.size(); // the last start
-    for (const char* start = begin + pos; start <= last;) {
-        const auto* hit =
-            static_cast<const char*>(std::memchr(start + 1, key[1], std::size_t(last - start) + 1));
-        if (hit == nullptr) {
-            break;
+    // The kernel looks for two of the key's bytes at once, and the rest is
+    // compared where both stand. Not its first byte, which for a Cyrillic key
+    // is one of the two lead bytes that half of Bulgarian text consists of:
+    // the second and the last, which for a key of two letters are the bytes
+    // that tell the letters apart.
+    const std::size_t probe = key.size() > 2 ? 1 : 0;
+    const std::size_t distance = key.size() - 1 - probe;
+    const kernels::Kernel& kernel = kernels::active();
+    const unsigned char* const begin = utf8::bytesOf(text);
+    const unsigned char* const end = begin + text.size();
+    const auto a = static_cast<unsigned char>(key[probe]);
+    const auto b = static_cast<unsigned char>(key.back());
+    for (const unsigned char* p = begin + pos + probe;;) {
+        const unsigned char* const hit = kernel.findPair(p, end, a, distance, b);
+        if (hit == end) {
+            return text.npos;
         }
-        if (hit[-1] == key[0] && std::memcmp(hit + 1, key.data() + 2, key.size() - 2) == 0) {
-            return std::size_t(hit - 1 - begin);
+        const unsigned char* const start = hit - probe;
+        if (std::memcmp(start, key.data(), key.size()) == 0) {
+            return std::size_t(start - begin);
         }
-        start = hit;
+        p = hit + 1;
     }
-    return text.npos;
 }
 
 void replaceAllAppend(std::string_view text, std::string_view key, std::string_view value,

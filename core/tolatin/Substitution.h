@@ -36,9 +36,9 @@ public:
     // Some value of the run holds an escaped byte.
     bool holdsEscapedBytes() const { return m_holdsEscapedBytes; }
 
-    // When every image is short, the fast pass writes every unit of text by
-    // one 8-byte store from this table (see core/kernels/UnitTable.h), by the kernel
-    // the processor runs best (core/kernels/Kernels.h).
+    // When every image is short, the fast pass writes every unit of text
+    // from this table (see core/kernels/UnitTable.h), by the kernel the
+    // processor runs best (core/kernels/Kernels.h).
     const kernels::UnitTable* unitTable() const { return m_allShort ? &m_table : nullptr; }
 
 private:

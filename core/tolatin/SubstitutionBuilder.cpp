@@ -12,9 +12,9 @@ namespace {
 // algorithm would. No table that a CyrillicToLatin accepts has one: it refuses a
 // table whose images could pass kMaxCharacterGrowth bytes (as many code
 // points at most) before compiling it. So every image of an accepted table is
-// built here, once; the fast pass writes them by one store a character only
-// where every image is short (see Substitution::unitTable), and copies them
-// one by one otherwise.
+// built here, once; the fast pass writes them from the unit table (by one
+// store a character, or by byte shuffles) only where every image is short
+// (see Substitution::unitTable), and copies them one by one otherwise.
 constexpr std::size_t kImageLimit = kMaxCharacterGrowth;
 
 } // namespace

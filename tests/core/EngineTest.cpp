@@ -1,6 +1,7 @@
 #include "core/kernels/Scans.h"
 #include "core/table/TableGrowth.h"
 #include "core/tolatin/CyrillicToLatin.h"
+#include "core/tolatin/KeySearch.h"
 #include "core/tolatin/OtherLetters.h"
 #include "tests/core/ReferenceEngine.h"
 #include "tests/core/TableEdits.h"
@@ -93,6 +94,32 @@ TEST(Engine, ConvertsWordsWithTheDefaultTable) {
         {"empty", {}, "", ""},
         {"emptied value deletes its key", {{"ъ", ""}}, "път", "pt"},
         {"edited value", {{"Ж", "J"}}, "Жаба", "Jaba"},
+    });
+}
+
+// The wide kernels write a step's images by how long they are: at most two
+// bytes, up to four (both also with letters beyond А..я in the step), and
+// longer or holding a zero byte, which they leave to a narrower kernel's pass.
+// checkCases puts each text at every offset of a step.
+TEST(Engine, WritesImagesOfEveryLength) {
+    const std::string text = "Щом бабата вижда жабата, тя яде ябълка.";
+    checkCases({
+        {"none to four bytes",
+         {{"б", "bbbb"}, {"в", ""}},
+         text,
+         "Shtom bbbbabbbbata izhda zhabbbbata, tya yade yabbbbalka."},
+        {"letters beyond А..я among them",
+         {{"б", "bbbb"}},
+         "ѝ Щом ёж бабата ѝ",
+         "i Shtom ёzh bbbbabbbbata i"},
+        {"one of five bytes",
+         {{"л", "lllll"}},
+         text,
+         "Shtom babata vizhda zhabata, tya yade yaballlllka."},
+        {"one holding a zero byte",
+         {{"д", std::string("d\0", 2)}},
+         "дядо и баба",
+         std::string("d\0yad\0o i baba", 14)},
     });
 }
 
@@ -313,6 +340,39 @@ TEST(Engine, FindsTheLeadBytesOfRareCharactersAnywhere) {
                 marked[place] = char(0xCE);
                 ASSERT_FALSE(velmora::kernels::holdsLeadIn(marked, velmora::kernels::kMarkLeads))
                     << size << " bytes, a byte above the range at " << place;
+            }
+        }
+    });
+}
+
+// The replace-all stages' search looks at two bytes of a key at once: it finds
+// the key wherever it stands in a text of any length, from any place on, and
+// passes over the near misses around it (the two bytes it looks for with
+// others between, each letter of the key alone).
+TEST(Engine, FindsKeysAnywhere) {
+    const struct {
+        std::string key;
+        std::string nearMisses;
+    } cases[] = {{"дж", "д ждзж"}, {"ж", "шз д"}, {"Zh", "Z zh Zx h"}};
+    forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+        SCOPED_TRACE(kernel.name);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            for (std::size_t size = 0; size <= 140; size += size < 70 ? 1 : 7) {
+                std::string text;
+                while (text.size() < size) {
+                    text += c.nearMisses;
+                }
+                text.resize(size);
+                ASSERT_EQ(velmora::findKey(text, c.key, 0), text.find(c.key)) << size << " bytes";
+                for (std::size_t place = 0; place <= size; ++place) {
+                    std::string keyed = text;
+                    keyed.insert(place, c.key);
+                    for (const std::size_t from : {std::size_t(0), place / 2, place}) {
+                        ASSERT_EQ(velmora::findKey(keyed, c.key, from), keyed.find(c.key, from))
+                            << size << " bytes, the key at " << place << ", from " << from;
+                    }
+                }
             }
         }
     });

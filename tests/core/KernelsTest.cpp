@@ -21,9 +21,11 @@ TEST(KernelsTest, RunOnlyWhereEverySetTheyAreCompiledForIs) {
         bool runs;
     } cases[] = {
         {"baseline x86-64: SSE2", kSse2, 0, true},
+        {"baseline x86-64 without SSSE3", kSsse3, kIsaPopcnt, false},
+        {"SSSE3", kSsse3, kIsaSsse3, true},
         {"AVX2 and BMI2 without BMI1", kAvx2, kIsaAvx2 | kIsaBmi2 | kIsaPopcnt, false},
-        {"AVX2 with BMI1, BMI2 and POPCNT", kAvx2, kIsaAvx2 | kIsaBmi1 | kIsaBmi2 | kIsaPopcnt,
-         true},
+        {"AVX2 with BMI1, BMI2, POPCNT and SSSE3", kAvx2,
+         kIsaAvx2 | kIsaBmi1 | kIsaBmi2 | kIsaPopcnt | kIsaSsse3, true},
         {"AVX-512 without VBMI2", kAvx512,
          kIsaAvx512f | kIsaAvx512bw | kIsaAvx512vbmi | kIsaBmi1 | kIsaBmi2 | kIsaPopcnt | kIsaAvx2,
          false},
@@ -36,7 +38,7 @@ TEST(KernelsTest, RunOnlyWhereEverySetTheyAreCompiledForIs) {
         EXPECT_EQ(runsWith(c.kernel, c.available), c.runs);
     }
     // Each set a kernel asks for is needed: without any one of them, no.
-    for (const Kernel* kernel : {&kPortable, &kSse2, &kAvx2, &kAvx512}) {
+    for (const Kernel* kernel : {&kPortable, &kSse2, &kSsse3, &kAvx2, &kAvx512}) {
         SCOPED_TRACE(kernel->name);
         EXPECT_TRUE(runsWith(*kernel, kernel->needs));
         for (IsaSet rest = kernel->needs; rest != 0; rest &= rest - 1) {
@@ -48,7 +50,7 @@ TEST(KernelsTest, RunOnlyWhereEverySetTheyAreCompiledForIs) {
 
 TEST(KernelsTest, SupportedAreThoseThisProcessorRuns) {
     const std::vector<const Kernel*> supported = kernels::supported();
-    for (const Kernel* kernel : {&kPortable, &kSse2, &kAvx2, &kAvx512}) {
+    for (const Kernel* kernel : {&kPortable, &kSse2, &kSsse3, &kAvx2, &kAvx512}) {
         SCOPED_TRACE(kernel->name);
         EXPECT_EQ(std::count(supported.begin(), supported.end(), kernel) == 1,
                   runsWith(*kernel, processorIsas()));

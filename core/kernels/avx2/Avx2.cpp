@@ -1,9 +1,12 @@
 // The AVX2 kernel: thirty-two bytes a step. Only the functions in this file
 // are compiled for AVX2 (the target attribute); the dispatcher picks the
-// kernel only on a processor that has it. The substitution is the SSE2
-// kernel's: it writes each byte's image by one store, which bounds the
-// speed whatever the step (docs/performance.md has the measurements that
-// chose the SSE2 kernel's step over one of thirty-two bytes).
+// kernel only on a processor that has it. The substitution writes no store
+// per character: as the AVX-512 kernel's, each byte of the step yields up to
+// two output bytes (a byte of its own itself, the first byte of a key
+// character its image's bytes 1-2, the second byte its bytes 3-4), looked up
+// in the unit table's chained planes by byte shuffles, and the candidates are
+// compressed by shuffles from a table of masks (core/kernels/Compress.h).
+#include "core/kernels/Compress.h"
 #include "core/kernels/Kernels.h"
 
 #ifdef VELMORA_KERNELS_X86
@@ -12,7 +15,7 @@
 
 // What this file is compiled for, and so what the dispatcher asks of the
 // processor (Kernel::needs).
-#define VELMORA_AVX2_TARGETS "avx2,bmi,bmi2,popcnt"
+#define VELMORA_AVX2_TARGETS "avx2,bmi,bmi2,popcnt,ssse3"
 #define VELMORA_AVX2 __attribute__((target(VELMORA_AVX2_TARGETS)))
 
 namespace velmora::kernels {
@@ -50,6 +53,154 @@ VELMORA_AVX2 inline __m256i continuationBytes(__m256i v) {
     return is(v, bytes(utf8::kContinuationMask), bytes(utf8::kContinuationTag));
 }
 
+// Each byte from the place before it (zero into the first place), across
+// the two lanes.
+VELMORA_AVX2 inline __m256i fromPlaceBefore(__m256i v) {
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
+}
+
+// Sixteen entries of a table, in both lanes.
+VELMORA_AVX2 inline __m256i block(const std::uint8_t* entries) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
+}
+
+// Byte j of the images of the key characters at 32 places: of any place
+// (0..127) by the eight blocks of the unit table's chains, or, kLetters, of
+// a place in А..я by its four blocks (the first of them as it is, the rest
+// chained).
+template <bool kLetters>
+VELMORA_AVX2 inline __m256i lookup(const UnitTable& table, std::size_t j, __m256i places) {
+    constexpr std::size_t kFirst = kLetters ? UnitTable::kLettersFirst / UnitTable::kBlock : 0;
+    constexpr std::size_t kBlocks = kLetters ? UnitTable::kLettersSize / UnitTable::kBlock : 8;
+    places = _mm256_sub_epi8(places, bytes(int(kFirst * UnitTable::kBlock)));
+    __m256i entry = _mm256_shuffle_epi8(
+        block((kLetters ? table.planes[j] : table.chains[j]).data() + kFirst * UnitTable::kBlock),
+        places);
+    for (std::size_t k = kFirst + 1; k < kFirst + kBlocks; ++k) {
+        places = _mm256_sub_epi8(places, bytes(int(UnitTable::kBlock)));
+        entry = _mm256_xor_si256(
+            entry,
+            _mm256_shuffle_epi8(block(table.chains[j].data() + k * UnitTable::kBlock), places));
+    }
+    return entry;
+}
+
+// Where a byte is not zero.
+VELMORA_AVX2 inline __m256i nonZero(__m256i v) {
+    return _mm256_xor_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()), bytes(0xFF));
+}
+
+// Writes the bytes of sixteen that mask keeps at w; returns the next w.
+VELMORA_AVX2 inline char* compress(__m128i candidates, unsigned mask, char* w) {
+    const unsigned low = mask & 0xFF;
+    const unsigned high = mask >> 8;
+    const __m128i shuffle = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kCompress.low[low].data())),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kCompress.high[high].data())));
+    const __m128i kept = _mm_shuffle_epi8(candidates, shuffle);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w), kept);
+    w += _mm_popcnt_u32(low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_srli_si128(kept, 8));
+    return w + _mm_popcnt_u32(high);
+}
+
+// The images of a step's bytes at w, given the step (x), where its key
+// characters start and where their second bytes are, and their places:
+// each byte's up to two output bytes, compressed to those there are. A key
+// character that starts in the last byte is not written (lastStarts).
+template <bool kLetters>
+VELMORA_AVX2 inline char* writeStep(const UnitTable& table, __m256i x, __m256i first,
+                                    __m256i second, __m256i index, unsigned lastStarts, char* w) {
+    const __m256i image0 = lookup<kLetters>(table, 0, index);
+    const __m256i image1 = lookup<kLetters>(table, 1, index);
+    const __m256i image2 = fromPlaceBefore(lookup<kLetters>(table, 2, index));
+    const __m256i image3 = fromPlaceBefore(lookup<kLetters>(table, 3, index));
+    const __m256i slot0 = _mm256_blendv_epi8(_mm256_blendv_epi8(x, image0, first), image2, second);
+    const __m256i slot1 = _mm256_blendv_epi8(image1, image3, second);
+    // Images hold no zero byte here: an image's bytes past its end are zero.
+    const __m256i key = _mm256_or_si256(first, second);
+    const __m256i has0 = _mm256_or_si256(_mm256_xor_si256(key, bytes(0xFF)), nonZero(slot0));
+    const __m256i has1 = _mm256_and_si256(key, nonZero(slot1));
+    // Places 0-7 and 16-23 in a, 8-15 and 24-31 in b, two candidates each.
+    const __m256i a = _mm256_unpacklo_epi8(slot0, slot1);
+    const __m256i b = _mm256_unpackhi_epi8(slot0, slot1);
+    const auto keepA = unsigned(_mm256_movemask_epi8(_mm256_unpacklo_epi8(has0, has1)));
+    const auto keepB = unsigned(_mm256_movemask_epi8(_mm256_unpackhi_epi8(has0, has1))) &
+                       ~(lastStarts * 0xC0000000u);
+    w = compress(_mm256_castsi256_si128(a), keepA & 0xFFFF, w);
+    w = compress(_mm256_castsi256_si128(b), keepB & 0xFFFF, w);
+    w = compress(_mm256_extracti128_si256(a, 1), keepA >> 16, w);
+    return compress(_mm256_extracti128_si256(b, 1), keepB >> 16, w);
+}
+
+// The same when no key character of the step has an image longer than
+// UnitTable::kNarrowImage: a key character's image byte 1 comes from its
+// first byte, byte 2 from its second, so that each byte yields at most one.
+template <bool kLetters>
+VELMORA_AVX2 inline char* writeNarrowStep(const UnitTable& table, __m256i x, __m256i first,
+                                          __m256i second, __m256i index, unsigned lastStarts,
+                                          char* w) {
+    const __m256i image0 = lookup<kLetters>(table, 0, index);
+    const __m256i image1 = fromPlaceBefore(lookup<kLetters>(table, 1, index));
+    const __m256i slot = _mm256_blendv_epi8(_mm256_blendv_epi8(x, image0, first), image1, second);
+    const __m256i key = _mm256_or_si256(first, second);
+    const unsigned keep = unsigned(_mm256_movemask_epi8(
+                              _mm256_or_si256(_mm256_xor_si256(key, bytes(0xFF)), nonZero(slot)))) &
+                          ~(lastStarts << (kStep - 1));
+    w = compress(_mm256_castsi256_si128(slot), keep & 0xFFFF, w);
+    return compress(_mm256_extracti128_si256(slot, 1), keep >> 16, w);
+}
+
+// Where a key character's image is longer than UnitTable::kNarrowImage, given
+// the places: not zero there.
+VELMORA_AVX2 inline __m256i wideAt(const UnitTable& table, __m256i places) {
+    alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                                           1, 2, 4, 8, 16, 32, 64, 128};
+    const __m256i bits = _mm256_shuffle_epi8(
+        block(table.wide.data()), _mm256_and_si256(_mm256_srli_epi16(places, 3), bytes(0x0F)));
+    return _mm256_and_si256(bits, _mm256_shuffle_epi8(block(kBits), places));
+}
+
+VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
+                                 const unsigned char* stop, const unsigned char* end, char* w) {
+    if (table.anyLong || table.anyZeroByte) {
+        return substituteSse2(table, p, stop, end, w);
+    }
+    // A step looks at the byte after its thirty-two.
+    while (p < stop && end - p > kStep) {
+        const __m256i x = load(p);
+        if (_mm256_movemask_epi8(x) == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(w), x);
+            p += kStep;
+            w += kStep;
+            continue;
+        }
+        const __m256i next = load(p + 1);
+        const __m256i first = _mm256_and_si256(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)),
+                                               continuationBytes(next));
+        // A key character that starts in the last byte waits for the next step.
+        const unsigned lastStarts = unsigned(_mm256_movemask_epi8(first)) >> (kStep - 1);
+        const __m256i second = fromPlaceBefore(first);
+        // keyIndexAt. The bits shifted across byte lanes are masked off.
+        const __m256i index =
+            _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
+                            _mm256_and_si256(next, bytes(utf8::kContinuationBits)));
+        const __m256i beyondLetters =
+            _mm256_andnot_si256(inRange(index, UnitTable::kLettersFirst,
+                                        UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
+                                first);
+        if (!_mm256_testz_si256(beyondLetters, beyondLetters)) {
+            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
+        } else if (_mm256_testz_si256(wideAt(table, index), first)) {
+            w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
+        } else {
+            w = writeStep<true>(table, x, first, second, index, lastStarts, w);
+        }
+        p += kStep - lastStarts;
+    }
+    return substituteSsse3(table, p, stop, end, w);
+}
+
 // Where a letter of the key range is, from where the range's lead bytes are
 // in the step (leads) and the bytes one place on (y).
 VELMORA_AVX2 inline __m256i letter(const __m256i (&leads)[2], __m256i y, TwoBytes c) {
@@ -60,21 +211,42 @@ VELMORA_AVX2 inline __m256i within(const __m256i (&leads)[2], __m256i y, TwoByte
     return _mm256_and_si256(leads[keyLeadIndex(range.lead)], inRange(y, range.low, range.high));
 }
 
-// As findRuledWordBytes does it, thirty places a step.
+// What the search for the official rules knows of the 32 places from p on
+// (p[32] readable).
+VELMORA_AVX2 inline LetterMasks letterMasks(const unsigned char* p) {
+    const __m256i x = load(p);
+    const __m256i y = load(p + 1);
+    const __m256i leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
+    return {
+        mask(inRange(x, 'A', 'Z')),
+        mask(_mm256_or_si256(within(leads, y, kCapitals), within(leads, y, kOldLetters))),
+        mask(_mm256_or_si256(letter(leads, y, kSmallI), letter(leads, y, kCapitalI))),
+        mask(_mm256_or_si256(letter(leads, y, kSmallYa), letter(leads, y, kCapitalYa))),
+        mask(letter(leads, y, kCapitalBe)),
+        mask(letter(leads, y, kSmallHardSign)),
+    };
+}
+
+// As findRuledWordBytes does it, sixty-two places a step (two of thirty-two
+// bytes, their masks joined), then thirty.
 VELMORA_AVX2 const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
+    constexpr std::ptrdiff_t kPair = 2 * kStep;
+    for (; end - p > kPair; p += kPair - 2) {
+        const LetterMasks low = letterMasks(p);
+        const LetterMasks high = letterMasks(p + kStep);
+        const auto join = [](std::uint64_t a, std::uint64_t b) { return a | (b << kStep); };
+        const LetterMasks m{join(low.asciiCapital, high.asciiCapital),
+                            join(low.cyrillicCapital, high.cyrillicCapital),
+                            join(low.i, high.i),
+                            join(low.ya, high.ya),
+                            join(low.capitalBe, high.capitalBe),
+                            join(low.smallHardSign, high.smallHardSign)};
+        if (const std::uint64_t found = ruledPlaces(m, kPair); found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
     for (; end - p > kStep; p += kStep - 2) {
-        const __m256i x = load(p);
-        const __m256i y = load(p + 1);
-        const __m256i leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
-        const LetterMasks m{
-            mask(inRange(x, 'A', 'Z')),
-            mask(_mm256_or_si256(within(leads, y, kCapitals), within(leads, y, kOldLetters))),
-            mask(_mm256_or_si256(letter(leads, y, kSmallI), letter(leads, y, kCapitalI))),
-            mask(_mm256_or_si256(letter(leads, y, kSmallYa), letter(leads, y, kCapitalYa))),
-            mask(letter(leads, y, kCapitalBe)),
-            mask(letter(leads, y, kSmallHardSign)),
-        };
-        if (const std::uint64_t found = ruledPlaces(m, kStep); found != 0) {
+        if (const std::uint64_t found = ruledPlaces(letterMasks(p), kStep); found != 0) {
             return p + std::countr_zero(found);
         }
     }
@@ -128,12 +300,25 @@ VELMORA_AVX2 bool holdsByteIn(const unsigned char* p, const unsigned char* end, 
     return holdsByteInBytes(p, end, low, high);
 }
 
+// Thirty-two places a step.
+VELMORA_AVX2 const unsigned char* findPair(const unsigned char* p, const unsigned char* end,
+                                           unsigned char a, std::size_t distance, unsigned char b) {
+    for (; std::size_t(end - p) >= kStep + distance; p += kStep) {
+        const auto found = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(equals(load(p), a), equals(load(p + distance), b))));
+        if (found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
+    return findPairSse2(p, end, a, distance, b);
+}
+
 } // namespace
 
-const Kernel kAvx2{"avx2",         isaSetOf(VELMORA_AVX2_TARGETS),
-                   substituteSse2, findRuledWord,
-                   validRunEnd,    fromUtf16Units,
-                   holdsByteIn};
+const Kernel kAvx2{"avx2",      isaSetOf(VELMORA_AVX2_TARGETS),
+                   substitute,  findRuledWord,
+                   validRunEnd, fromUtf16Units,
+                   holdsByteIn, findPair};
 
 } // namespace velmora::kernels
 

@@ -280,9 +280,10 @@ VELMORA_AVX512 bool holdsByteIn(const unsigned char* p, const unsigned char* end
 
 } // namespace
 
-const Kernel kAvx512{
-    "avx512",   isaSetOf(VELMORA_AVX512_TARGETS), substitute, findRuledWord, validRunEnd, fromUtf16,
-    holdsByteIn};
+const Kernel kAvx512{"avx512",    isaSetOf(VELMORA_AVX512_TARGETS),
+                     substitute,  findRuledWord,
+                     validRunEnd, fromUtf16,
+                     holdsByteIn, findPairSse2};
 
 } // namespace velmora::kernels
 

@@ -6,6 +6,7 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velmora::kernels {
 
@@ -111,6 +112,22 @@ bool holdsByteInBytes(const unsigned char* p, const unsigned char* end, unsigned
     return false;
 }
 
+const unsigned char* findPairBytes(const unsigned char* p, const unsigned char* end,
+                                   unsigned char a, std::size_t distance, unsigned char b) {
+    while (std::size_t(end - p) > distance) {
+        const auto* at =
+            static_cast<const unsigned char*>(std::memchr(p, a, std::size_t(end - p) - distance));
+        if (at == nullptr) {
+            break;
+        }
+        if (at[distance] == b) {
+            return at;
+        }
+        p = at + 1;
+    }
+    return end;
+}
+
 namespace {
 
 const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
@@ -125,6 +142,7 @@ Progress substitute(const UnitTable& table, const unsigned char* p, const unsign
 } // namespace
 
 const Kernel kPortable{
-    "portable", 0, substitute, findRuledWordBytes, validRunEnd, fromUtf16Units, holdsByteInBytes};
+    "portable",   0, substitute, findRuledWordBytes, validRunEnd, fromUtf16Units, holdsByteInBytes,
+    findPairBytes};
 
 } // namespace velmora::kernels

@@ -96,8 +96,10 @@ __m128i within(const __m128i (&leads)[2], __m128i y, TwoByteRange range) {
     return _mm_and_si128(leads[keyLeadIndex(range.lead)], inRange(y, range.low, range.high));
 }
 
+} // namespace
+
 // As findRuledWordBytes does it, fourteen places a step.
-const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* end) {
+const unsigned char* findRuledWordSse2(const unsigned char* p, const unsigned char* end) {
     for (; end - p > kStep; p += kStep - 2) {
         const __m128i x = load(p);
         const __m128i y = load(p + 1);
@@ -120,7 +122,7 @@ const unsigned char* findRuledWord(const unsigned char* p, const unsigned char* 
 
 // Sixteen bytes a step while the text is ASCII and two-byte sequences (as
 // Cyrillic is); the byte-by-byte loop reads any other step.
-const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* end) {
+const unsigned char* validRunEndSse2(const unsigned char* p, const unsigned char* end) {
     std::uint64_t carry = 0;
     while (end - p > kStep) {
         const __m128i x = load(p);
@@ -148,10 +150,23 @@ const unsigned char* validRunEnd(const unsigned char* p, const unsigned char* en
     return validRunEndBytes(p - carry, end, end);
 }
 
-} // namespace
+// Sixteen places a step.
+const unsigned char* findPairSse2(const unsigned char* p, const unsigned char* end, unsigned char a,
+                                  std::size_t distance, unsigned char b) {
+    for (; std::size_t(end - p) >= kStep + distance; p += kStep) {
+        const unsigned found = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(equals(load(p), a), equals(load(p + distance), b))));
+        if (found != 0) {
+            return p + std::countr_zero(found);
+        }
+    }
+    return findPairBytes(p, end, a, distance, b);
+}
 
-const Kernel kSse2{"sse2",          0, substituteSse2, findRuledWord, validRunEnd, fromUtf16Units,
-                   holdsByteInBytes};
+const Kernel kSse2{"sse2",           0,
+                   substituteSse2,   findRuledWordSse2,
+                   validRunEndSse2,  fromUtf16Units,
+                   holdsByteInBytes, findPairSse2};
 
 } // namespace velmora::kernels
 

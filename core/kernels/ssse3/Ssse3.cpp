@@ -1,0 +1,199 @@
+// The SSSE3 kernel: sixteen bytes a step, with byte shuffles (pshufb) where
+// SSE2 has none. The substitution writes no store per character: each byte
+// of the step yields up to two output bytes (a byte of its own itself, the
+// first byte of a key character its image's bytes 1-2, the second byte its
+// bytes 3-4), looked up in the unit table's chained planes, and the
+// candidates are compressed by shuffles from a table of masks
+// (core/kernels/Compress.h). The scans are the SSE2 kernel's. Only the
+// functions in this file are compiled for SSSE3.
+#include "core/kernels/Compress.h"
+#include "core/kernels/Kernels.h"
+
+#ifdef VELMORA_KERNELS_X86
+
+#include <tmmintrin.h>
+
+// What this file is compiled for, and so what the dispatcher asks of the
+// processor (Kernel::needs).
+#define VELMORA_SSSE3_TARGETS "ssse3"
+#define VELMORA_SSSE3 __attribute__((target(VELMORA_SSSE3_TARGETS)))
+
+namespace velmora::kernels {
+
+namespace {
+
+constexpr std::ptrdiff_t kStep = 16;
+
+VELMORA_SSSE3 inline __m128i bytes(int b) {
+    return _mm_set1_epi8(char(b));
+}
+
+VELMORA_SSSE3 inline __m128i load(const void* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+VELMORA_SSSE3 inline __m128i is(__m128i v, __m128i bits, __m128i value) {
+    return _mm_cmpeq_epi8(_mm_and_si128(v, bits), value);
+}
+
+VELMORA_SSSE3 inline __m128i continuationBytes(__m128i v) {
+    return is(v, bytes(utf8::kContinuationMask), bytes(utf8::kContinuationTag));
+}
+
+// a where mask is set, b elsewhere.
+VELMORA_SSSE3 inline __m128i choose(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Byte j of the images of the key characters at 16 places: of any place
+// (0..127) by the eight blocks of the unit table's chains, or, kLetters, of
+// a place in А..я by its four blocks (the first of them as it is, the rest
+// chained).
+template <bool kLetters>
+VELMORA_SSSE3 inline __m128i lookup(const UnitTable& table, std::size_t j, __m128i places) {
+    const auto block = [](const std::uint8_t* entries) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(entries));
+    };
+    constexpr std::size_t kFirst = kLetters ? UnitTable::kLettersFirst / UnitTable::kBlock : 0;
+    constexpr std::size_t kBlocks = kLetters ? UnitTable::kLettersSize / UnitTable::kBlock : 8;
+    places = _mm_sub_epi8(places, bytes(int(kFirst * UnitTable::kBlock)));
+    __m128i entry = _mm_shuffle_epi8(
+        block((kLetters ? table.planes[j] : table.chains[j]).data() + kFirst * UnitTable::kBlock),
+        places);
+    for (std::size_t k = kFirst + 1; k < kFirst + kBlocks; ++k) {
+        places = _mm_sub_epi8(places, bytes(int(UnitTable::kBlock)));
+        entry = _mm_xor_si128(
+            entry, _mm_shuffle_epi8(block(table.chains[j].data() + k * UnitTable::kBlock), places));
+    }
+    return entry;
+}
+
+// Where a byte is not zero.
+VELMORA_SSSE3 inline __m128i nonZero(__m128i v) {
+    return _mm_xor_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), bytes(0xFF));
+}
+
+// Writes the bytes of sixteen that mask keeps at w; returns the next w.
+VELMORA_SSSE3 inline char* compress(__m128i candidates, unsigned mask, char* w) {
+    const unsigned low = mask & 0xFF;
+    const unsigned high = mask >> 8;
+    const __m128i shuffle = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kCompress.low[low].data())),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kCompress.high[high].data())));
+    const __m128i kept = _mm_shuffle_epi8(candidates, shuffle);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w), kept);
+    w += kCompress.counts[low];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_srli_si128(kept, 8));
+    return w + kCompress.counts[high];
+}
+
+// The images of a step's bytes at w, given the step (x), where its key
+// characters start and where their second bytes are, and their places:
+// each byte's up to two output bytes, compressed to those there are. A key
+// character that starts in the last byte is not written (lastStarts).
+template <bool kLetters>
+VELMORA_SSSE3 inline char* writeStep(const UnitTable& table, __m128i x, __m128i first,
+                                     __m128i second, __m128i index, unsigned lastStarts, char* w) {
+    const __m128i image0 = lookup<kLetters>(table, 0, index);
+    const __m128i image1 = lookup<kLetters>(table, 1, index);
+    const __m128i image2 = _mm_slli_si128(lookup<kLetters>(table, 2, index), 1);
+    const __m128i image3 = _mm_slli_si128(lookup<kLetters>(table, 3, index), 1);
+    const __m128i slot0 = choose(second, image2, choose(first, image0, x));
+    const __m128i slot1 = choose(second, image3, image1);
+    // Images hold no zero byte here: an image's bytes past its end are zero.
+    const __m128i key = _mm_or_si128(first, second);
+    const __m128i has0 = _mm_or_si128(_mm_xor_si128(key, bytes(0xFF)), nonZero(slot0));
+    const __m128i has1 = _mm_and_si128(key, nonZero(slot1));
+    // Places 0-7 in a, 8-15 in b, two candidates each.
+    const auto keepA = unsigned(_mm_movemask_epi8(_mm_unpacklo_epi8(has0, has1)));
+    const auto keepB =
+        unsigned(_mm_movemask_epi8(_mm_unpackhi_epi8(has0, has1))) & ~(lastStarts * 0xC000u);
+    w = compress(_mm_unpacklo_epi8(slot0, slot1), keepA, w);
+    return compress(_mm_unpackhi_epi8(slot0, slot1), keepB, w);
+}
+
+// The same when no key character of the step has an image longer than
+// UnitTable::kNarrowImage: a key character's image byte 1 comes from its
+// first byte, byte 2 from its second, so that each byte yields at most one.
+template <bool kLetters>
+VELMORA_SSSE3 inline char* writeNarrowStep(const UnitTable& table, __m128i x, __m128i first,
+                                           __m128i second, __m128i index, unsigned lastStarts,
+                                           char* w) {
+    const __m128i image0 = lookup<kLetters>(table, 0, index);
+    const __m128i image1 = _mm_slli_si128(lookup<kLetters>(table, 1, index), 1);
+    const __m128i slot = choose(second, image1, choose(first, image0, x));
+    const __m128i key = _mm_or_si128(first, second);
+    const unsigned keep =
+        unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_xor_si128(key, bytes(0xFF)), nonZero(slot)))) &
+        ~(lastStarts << (kStep - 1));
+    return compress(slot, keep, w);
+}
+
+// Where a key character's image is longer than UnitTable::kNarrowImage, given
+// the places: not zero there.
+VELMORA_SSSE3 inline __m128i wideAt(const UnitTable& table, __m128i places) {
+    alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                                           1, 2, 4, 8, 16, 32, 64, 128};
+    const __m128i bits = _mm_shuffle_epi8(load(table.wide.data()),
+                                          _mm_and_si128(_mm_srli_epi16(places, 3), bytes(0x0F)));
+    return _mm_and_si128(bits, _mm_shuffle_epi8(load(kBits), places));
+}
+
+// v in lo..hi, unsigned.
+VELMORA_SSSE3 inline __m128i inRange(__m128i v, int lo, int hi) {
+    const __m128i shifted = _mm_sub_epi8(v, bytes(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(shifted, bytes(hi - lo)), shifted);
+}
+
+} // namespace
+
+VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned char* p,
+                                       const unsigned char* stop, const unsigned char* end,
+                                       char* w) {
+    if (table.anyLong || table.anyZeroByte) {
+        return substituteSse2(table, p, stop, end, w);
+    }
+    // A step looks at the byte after its sixteen.
+    while (p < stop && end - p > kStep) {
+        const __m128i x = load(p);
+        if (_mm_movemask_epi8(x) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+            p += kStep;
+            w += kStep;
+            continue;
+        }
+        const __m128i next = load(p + 1);
+        const __m128i first = _mm_and_si128(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)),
+                                            continuationBytes(next));
+        // A key character that starts in the last byte waits for the next step.
+        const unsigned lastStarts = unsigned(_mm_movemask_epi8(first)) >> (kStep - 1);
+        const __m128i second = _mm_slli_si128(first, 1);
+        // keyIndexAt. The bits shifted across byte lanes are masked off.
+        const __m128i index =
+            _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
+                         _mm_and_si128(next, bytes(utf8::kContinuationBits)));
+        const __m128i beyondLetters =
+            _mm_andnot_si128(inRange(index, UnitTable::kLettersFirst,
+                                     UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
+                             first);
+        if (_mm_movemask_epi8(beyondLetters) != 0) {
+            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(wideAt(table, index), first),
+                                                    _mm_setzero_si128())) == 0xFFFF) {
+            w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
+        } else {
+            w = writeStep<true>(table, x, first, second, index, lastStarts, w);
+        }
+        p += kStep - lastStarts;
+    }
+    return substituteBytes(table, p, stop, end, w);
+}
+
+const Kernel kSsse3{"ssse3",          isaSetOf(VELMORA_SSSE3_TARGETS),
+                    substituteSsse3,  findRuledWordSse2,
+                    validRunEndSse2,  fromUtf16Units,
+                    holdsByteInBytes, findPairSse2};
+
+} // namespace velmora::kernels
+
+#endif
