@@ -82,12 +82,15 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
                       !allCapitals(word);
     const auto hash = fnv1a<std::uint32_t>(word);
     std::uint16_t& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
-    if (slot != 0 && m_remembered[slot - 1].word == word && m_remembered[slot - 1].name == name) {
-        out += m_remembered[slot - 1].spelling;
-        return;
+    if (slot != 0) {
+        const Remembered& remembered = m_remembered[slot - 1];
+        if (remembered.word == word && (remembered.name == name || !remembered.nameMatters)) {
+            out += remembered.spelling;
+            return;
+        }
     }
     const std::size_t start = out.size();
-    spellUncached(word, name, out);
+    const bool nameMatters = spellUncached(word, name, out);
     if (slot == 0) {
         m_remembered.emplace_back();
         slot = static_cast<std::uint16_t>(m_remembered.size());
@@ -95,15 +98,16 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
     Remembered& remembered = m_remembered[slot - 1];
     remembered.word.assign(word);
     remembered.name = name;
+    remembered.nameMatters = nameMatters;
     remembered.spelling.assign(out, start);
 }
 
-void CyrillicSpeller::spellUncached(std::string_view word, bool name, std::string& out) {
+bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::string& out) {
     // Numbers stay numbers ("в 4 часа", "0888 644 466"): a chat digit is a
     // letter only in a word that has letters ("4ovek", "6te").
     if (word.size() > kMaxWordLength || std::none_of(word.begin(), word.end(), isLetter)) {
         out += word;
-        return;
+        return false;
     }
     m_lower.assign(word);
     ascii::lowerInPlace(m_lower);
@@ -118,10 +122,10 @@ void CyrillicSpeller::spellUncached(std::string_view word, bool name, std::strin
         // ("ок", but not "не" for "NE").
         if (m_bestWeight < kEnglishOverWeight && allCapitals(word) && english.contains(word)) {
             out += word;
-            return;
+            return false;
         }
         write(word, m_best, out);
-        return;
+        return false;
     }
     // No Bulgarian form: an English word of two letters or more stays, and
     // so does anything with a digit that no reading has ("mp3", "2nd") or
@@ -129,11 +133,16 @@ void CyrillicSpeller::spellUncached(std::string_view word, bool name, std::strin
     // likeliest letters.
     const bool englishWord =
         word.size() >= 2 && (english.contains(word) || english.contains(m_lower));
-    if (englishWord || !(name || m_letters.empty() ? cheapestReadings() : likeliestLetters())) {
+    if (englishWord) {
         out += word;
-        return;
+        return false;
     }
-    write(word, m_best, out);
+    if (name || m_letters.empty() ? cheapestReadings() : likeliestLetters()) {
+        write(word, m_best, out);
+    } else {
+        out += word;
+    }
+    return !m_letters.empty();
 }
 
 void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {

@@ -44,7 +44,8 @@ private:
         const LatinReading* reading;
     };
 
-    void spellUncached(std::string_view word, bool name, std::string& out);
+    // Returns whether the word's place (name) decided the spelling.
+    bool spellUncached(std::string_view word, bool name, std::string& out);
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
     int letterCost(LetterModel::Context context, unsigned char letter);
@@ -59,7 +60,10 @@ private:
     // that a short text costs little to start.
     struct Remembered {
         std::string word;
+        // Whether it was spelled as a name; whether that made a difference
+        // (a word in no list, with a capital first).
         bool name = false;
+        bool nameMatters = false;
         std::string spelling;
     };
     static constexpr std::size_t kCacheSize = 1 << 14;
@@ -100,7 +104,7 @@ private:
         std::uint64_t key;
         int cost;
     };
-    static constexpr int kLetterCostBits = 12;
+    static constexpr int kLetterCostBits = 14;
     std::vector<LetterCost> m_letterCosts;
 };
 

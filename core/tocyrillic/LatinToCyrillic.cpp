@@ -67,12 +67,20 @@ bool isOtherLetter(char32_t c) {
 }
 
 // Punctuation that ends a sentence.
+// (ASCII first: most of what stands between words.)
 bool endsSentence(std::string_view character) {
-    return character == "." || character == "!" || character == "?" || character == "\u2026";
+    if (character.size() == 1) {
+        const char c = character[0];
+        return c == '.' || c == '!' || c == '?';
+    }
+    return character == "\u2026";
 }
 
 bool isDash(std::string_view character) {
-    return character == "-" || character == "\u2013" || character == "\u2014";
+    if (character.size() == 1) {
+        return character[0] == '-';
+    }
+    return character == "\u2013" || character == "\u2014";
 }
 
 // The first letter of the spelling at out[start..] as a capital, when it is a

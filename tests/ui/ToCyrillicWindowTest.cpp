@@ -137,15 +137,18 @@ TEST_P(ToCyrillicReadingsTest, ReadsWhatVelmoraConvertReadsWithTheOpenProfile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ToCyrillicReadingsTest,
-    testing::Values(ReadingsCase{"Untouched", Options::Untouched, "бадем ззаба Ззаба"},
+    // "zz" is no reading of the defaults: "zzaba" is a word in no list, spelled
+    // by the letter model, "Zzaba" inside the sentence a name, spelled by the
+    // cheapest letters.
+    testing::Values(ReadingsCase{"Untouched", Options::Untouched, "бадем ззъба Ззаба"},
                     // Only the keys it has: "a" is not one of its values.
                     ReadingsCase{"ProfileOpened", Options::ProfileOpened, "бадем жаба Жаба"},
                     // The default values, but from a profile: as -p of that file.
                     ReadingsCase{"DefaultsSavedAndOpened", Options::DefaultsSavedAndOpened,
-                                 "бъдем ззаба Ззаба"},
+                                 "бъдем ззъба Ззаба"},
                     // As -p of the table saved.
                     ReadingsCase{"ValueTyped", Options::ValueTyped, "бъдем жаба Жаба"},
-                    ReadingsCase{"TypedBack", Options::TypedBack, "бадем ззаба Ззаба"}),
+                    ReadingsCase{"TypedBack", Options::TypedBack, "бадем ззъба Ззаба"}),
     [](const testing::TestParamInfo<ReadingsCase>& info) { return info.param.name; });
 
 } // namespace
