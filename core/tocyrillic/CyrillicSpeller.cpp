@@ -180,6 +180,13 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
 }
 
+// Whether a word in no list may take the reading at `at`: its Latin letters
+// stand there, and a chat digit among them is read as a letter there.
+bool CyrillicSpeller::spellsWordAt(std::size_t at, const LatinReading& reading) const {
+    return m_lower.compare(at, reading.latin.size(), reading.latin) == 0 &&
+           !(isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, at + reading.latin.size()));
+}
+
 // Whether a chat digit (or "6t") at..end of a word that is in no list is read
 // as a letter: chat writes one between letters ("Sa6o", "Pen4ev", "Sa6ko"),
 // before a vowel at a word's start ("4avdar") and after a vowel at its end
@@ -221,13 +228,10 @@ bool CyrillicSpeller::likeliestLetters() {
         }
         for (const LatinReading& reading :
              m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-            if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0) {
+            if (!spellsWordAt(at, reading)) {
                 continue;
             }
             const std::size_t end = at + reading.latin.size();
-            if (isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, end)) {
-                continue;
-            }
             for (const std::uint32_t from : here) {
                 LetterModel::Context context = m_spellings[from].context;
                 int cost = m_spellings[from].cost + reading.cost * kReadingCostUnits / kWeightStep;
@@ -294,13 +298,10 @@ bool CyrillicSpeller::cheapestReadings() {
         }
         for (const LatinReading& reading :
              m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-            if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0) {
+            if (!spellsWordAt(at, reading)) {
                 continue;
             }
             const std::size_t end = at + reading.latin.size();
-            if (isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, end)) {
-                continue;
-            }
             int cost = best[at] + kWeightStep + reading.cost;
             // Between two consonants a "y" is ъ (the chat style), never й or ь.
             if ((reading.cyrillic == "\xE9" || reading.cyrillic == "\xFC") && at > 0 && end < n &&
