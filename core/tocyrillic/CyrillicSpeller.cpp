@@ -77,20 +77,22 @@ CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinRea
     m_cache.resize(kCacheSize);
 }
 
-void CyrillicSpeller::spell(std::string_view word, std::string& out, bool startsSentence) {
+CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::string& out,
+                                                bool startsSentence) {
     const bool name = !startsSentence && ascii::isCapital(static_cast<unsigned char>(word[0])) &&
                       !allCapitals(word);
     const auto hash = fnv1a<std::uint32_t>(word);
     std::uint16_t& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
     if (slot != 0) {
         const Remembered& remembered = m_remembered[slot - 1];
-        if (remembered.word == word && (remembered.name == name || !remembered.nameMatters)) {
+        const bool nameMatters = remembered.spelled == Spelled::kGuessed && !m_letters.empty();
+        if (remembered.word == word && (remembered.name == name || !nameMatters)) {
             out += remembered.spelling;
-            return;
+            return remembered.spelled;
         }
     }
     const std::size_t start = out.size();
-    const bool nameMatters = spellUncached(word, name, out);
+    const Spelled spelled = spellUncached(word, name, out);
     if (slot == 0) {
         m_remembered.emplace_back();
         slot = static_cast<std::uint16_t>(m_remembered.size());
@@ -98,16 +100,18 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
     Remembered& remembered = m_remembered[slot - 1];
     remembered.word.assign(word);
     remembered.name = name;
-    remembered.nameMatters = nameMatters;
+    remembered.spelled = spelled;
     remembered.spelling.assign(out, start);
+    return spelled;
 }
 
-bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::string& out) {
+CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, bool name,
+                                                        std::string& out) {
     // Numbers stay numbers ("в 4 часа", "0888 644 466"): a chat digit is a
     // letter only in a word that has letters ("4ovek", "6te").
     if (word.size() > kMaxWordLength || std::none_of(word.begin(), word.end(), isLetter)) {
         out += word;
-        return false;
+        return Spelled::kAsItIs;
     }
     m_lower.assign(word);
     ascii::lowerInPlace(m_lower);
@@ -122,10 +126,10 @@ bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::strin
         // ("ок", but not "не" for "NE").
         if (m_bestWeight < kEnglishOverWeight && allCapitals(word) && english.contains(word)) {
             out += word;
-            return false;
+            return Spelled::kAsItIs;
         }
         write(word, m_best, out);
-        return false;
+        return bestIsName() ? Spelled::kName : Spelled::kListed;
     }
     // No Bulgarian form: an English word of two letters or more stays, and
     // so does anything with a digit that no reading has ("mp3", "2nd") or
@@ -135,14 +139,27 @@ bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::strin
         word.size() >= 2 && (english.contains(word) || english.contains(m_lower));
     if (englishWord) {
         out += word;
-        return false;
+        return Spelled::kAsItIs;
     }
     if (name || m_letters.empty() ? cheapestReadings() : likeliestLetters()) {
         write(word, m_best, out);
-    } else {
-        out += word;
+        return Spelled::kGuessed;
     }
-    return !m_letters.empty();
+    out += word;
+    return Spelled::kAsItIs;
+}
+
+// Whether the spelling found in the list is a name there.
+bool CyrillicSpeller::bestIsName() const {
+    const WordTrie& names = m_words->names();
+    WordTrie::Node node = WordTrie::kRoot;
+    for (const Step& step : m_best) {
+        node = names.find(step.reading->cyrillic, node);
+        if (node == WordTrie::kNone) {
+            return false;
+        }
+    }
+    return names.weight(node) != WordTrie::kNotAWord;
 }
 
 void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {

@@ -33,7 +33,18 @@ public:
     // (startsSentence false) is taken for a name, whose letters are not those
     // of Bulgarian words: the cheapest readings spell it, not the letter
     // model ("Rakovski" Раковски).
-    void spell(std::string_view word, std::string& out, bool startsSentence);
+    // Returns what the word was spelled as.
+    enum class Spelled {
+        // Kept as it is written: a number, an English word.
+        kAsItIs,
+        // A form of the Bulgarian list.
+        kListed,
+        // A form that the list has only with a capital first (a name).
+        kName,
+        // In no list (a name, a rare form, a new word): given letters.
+        kGuessed,
+    };
+    Spelled spell(std::string_view word, std::string& out, bool startsSentence);
 
     const LatinReadings& readings() const { return m_readings; }
     const std::shared_ptr<const WordData>& words() const { return m_words; }
@@ -44,8 +55,8 @@ private:
         const LatinReading* reading;
     };
 
-    // Returns whether the word's place (name) decided the spelling.
-    bool spellUncached(std::string_view word, bool name, std::string& out);
+    Spelled spellUncached(std::string_view word, bool name, std::string& out);
+    bool bestIsName() const;
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
     int letterCost(LetterModel::Context context, unsigned char letter);
@@ -61,10 +72,10 @@ private:
     // that a short text costs little to start.
     struct Remembered {
         std::string word;
-        // Whether it was spelled as a name; whether that made a difference
-        // (a word in no list, with a capital first).
+        // Whether it was spelled as a name (which makes a difference to a
+        // word in no list when there is a letter model), and as what.
         bool name = false;
-        bool nameMatters = false;
+        Spelled spelled = Spelled::kAsItIs;
         std::string spelling;
     };
     static constexpr std::size_t kCacheSize = 1 << 14;

@@ -160,6 +160,7 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
                 m_context.sentenceStart = m_context.sentenceStart || m_context.lineEmpty;
                 m_context.lineEmpty = true;
                 m_context.lineStart = true;
+                m_context.afterCapital = false;
             }
             out += text[at++];
             continue;
@@ -177,7 +178,7 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
 void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
     if (isAddress(chunk)) {
         out += chunk;
-        m_context.pastWord();
+        m_context.pastWord(false);
         return;
     }
     const unsigned char* begin = utf8::bytesOf(chunk);
@@ -231,21 +232,27 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
                 m_context.sentenceStart || endsSentence(character) || (m_context.lineStart && dash);
             m_context.lineStart = m_context.lineStart && dash;
             m_context.lineEmpty = false;
+            m_context.afterCapital = false;
             out += character;
             p += step;
             continue;
         }
         const std::string_view word(reinterpret_cast<const char*>(p), std::size_t(wordEnd - p));
+        bool capital = ascii::isCapital(word[0]);
         if (foreign) {
             out += word;
         } else {
             const std::size_t start = out.size();
-            m_speller.spell(word, out, m_context.sentenceStart);
-            if (m_context.sentenceStart && ascii::isDigit(static_cast<unsigned char>(word[0]))) {
+            using Spelled = CyrillicSpeller::Spelled;
+            const Spelled spelled = m_speller.spell(word, out, m_context.sentenceStart);
+            if (ascii::isDigit(static_cast<unsigned char>(word[0])) &&
+                (m_context.sentenceStart || spelled == Spelled::kName ||
+                 (m_context.afterCapital && spelled == Spelled::kGuessed))) {
                 capitalizeFirst(out, start);
+                capital = true;
             }
         }
-        m_context.pastWord();
+        m_context.pastWord(capital);
         p = wordEnd;
     }
 }

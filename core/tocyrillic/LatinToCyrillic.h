@@ -8,7 +8,9 @@
 // A word takes the case of its Latin letters. A chat digit that starts a word
 // has none: it stands for a capital where a sentence begins (at the start of
 // the text or of a paragraph, after ".", "!", "?" or "…", or after a dash
-// that opens a line), for a small letter elsewhere.
+// that opens a line), in a name ("4avdar" Чавдар, which the word list has
+// only with a capital) and in a word in no list after a word with a capital
+// (a surname: "Sa6o 4ernokov" Сашо Черноков), for a small letter elsewhere.
 #pragma once
 
 #include "core/tocyrillic/CyrillicSpeller.h"
@@ -51,13 +53,18 @@ private:
     // Where the text has come to: whether the next word begins a sentence
     // (a chat digit, which has no case, then stands for a capital: "4ovek"
     // Човек), and whether the line so far holds only blanks and dashes, and
-    // only blanks.
+    // only blanks; whether the word before, with only spaces after it, has a
+    // capital first (a name may follow it: "Stilian 4ilingirov").
     struct Context {
         bool sentenceStart = true;
         bool lineStart = true;
         bool lineEmpty = true;
+        bool afterCapital = false;
 
-        void pastWord() { sentenceStart = lineStart = lineEmpty = false; }
+        void pastWord(bool capital) {
+            sentenceStart = lineStart = lineEmpty = false;
+            afterCapital = capital;
+        }
     };
     Context m_context;
 };

@@ -33,10 +33,13 @@ std::shared_ptr<const WordData> smallList() {
         {"\xED\xE5", 12},                    // не
         {"\xE1\xE0\xE4\xE5\xEC", 5},         // бадем
         {"\xE1\xFA\xE4\xE5\xEC", 6},         // бъдем
+        {"\xF7\xE0\xE2\xE4\xE0\xF0", 0},     // чавдар, a name (below)
     };
     std::string reason;
-    auto words = WordData::parse(
-        WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook"}), reason);
+    auto words =
+        WordData::parse(WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook"}, {},
+                                         {"\xF7\xE0\xE2\xE4\xE0\xF0"}),
+                        reason);
     EXPECT_TRUE(words) << reason;
     return words;
 }
@@ -123,6 +126,14 @@ TEST(LatinToCyrillicTest, AChatDigitTakesACapitalWhereASentenceBegins) {
         {"i www.zhaba.bg 4ovek", "и www.zhaba.bg човек"},
         // A Latin capital keeps its case wherever it is.
         {"i Zhaba. zhaba", "и Жаба. жаба"},
+        // A name of the list, wherever it is (once spelled, and remembered).
+        {"i 4avdar, 4avdar", "и Чавдар, Чавдар"},
+        // After a word with a capital, a word in no list is a surname; a
+        // listed word, or anything after punctuation or a line's end, is not.
+        {"i Sa6o 4ernokov", "и Сашо Черноков"},
+        {"i Zhaba 4ovek", "и Жаба човек"},
+        {"i Sa6o, 4ernokov", "и Сашо, черноков"},
+        {"i Sa6o\n4ernokov", "и Сашо\nчерноков"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -164,7 +175,7 @@ TEST(LatinToCyrillicTest, NumbersStayNumbers) {
         // Chat digits in words, listed or not: between letters, before a
         // vowel at the start, after one at the end.
         {"i 4ovek, 6te", "и човек, ще"},
-        {"Sa6o, Pen4ev, Sa6ko, 4avdar, postele6", "Сашо, Пенчев, Сашко, чавдар, постелеш"},
+        {"Sa6o, Pen4ev, Sa6ko, 4uden, postele6", "Сашо, Пенчев, Сашко, чуден, постелеш"},
         // Where chat writes no letter, a word with digits is a name or a
         // measure.
         {"mp4, MP4, A4, 4K, 4x4, 6pm, x64", "mp4, MP4, A4, 4K, 4x4, 6pm, x64"},
