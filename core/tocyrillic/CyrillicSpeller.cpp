@@ -88,6 +88,7 @@ CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::stri
         const bool nameMatters = remembered.spelled == Spelled::kGuessed && !m_letters.empty();
         if (remembered.word == word && (remembered.name == name || !nameMatters)) {
             out += remembered.spelling;
+            m_lastLetters = remembered.letters;
             return remembered.spelled;
         }
     }
@@ -102,7 +103,51 @@ CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::stri
     remembered.name = name;
     remembered.spelled = spelled;
     remembered.spelling.assign(out, start);
+    remembered.letters.clear();
+    if (spelled != Spelled::kAsItIs) {
+        for (const Step& step : m_best) {
+            remembered.letters += step.reading->cyrillic;
+        }
+    }
+    m_lastLetters = remembered.letters;
     return spelled;
+}
+
+bool CyrillicSpeller::respell(std::string_view word, std::string_view letters, std::string& out) {
+    if (word.size() > kMaxWordLength || !m_words->bulgarian().contains(letters)) {
+        return false;
+    }
+    m_lower.assign(word);
+    ascii::lowerInPlace(m_lower);
+    m_path.clear();
+    if (!readAs(0, letters)) {
+        return false;
+    }
+    write(word, m_path, out);
+    m_respelled.assign(letters);
+    m_lastLetters = m_respelled;
+    return true;
+}
+
+// Whether the word from `at` on can be read as the letters, by the readings
+// that m_path then holds.
+bool CyrillicSpeller::readAs(std::size_t at, std::string_view letters) {
+    if (at == m_lower.size()) {
+        return letters.empty();
+    }
+    for (const LatinReading& reading :
+         m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
+        if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0 ||
+            letters.substr(0, reading.cyrillic.size()) != reading.cyrillic) {
+            continue;
+        }
+        m_path.push_back({at, &reading});
+        if (readAs(at + reading.latin.size(), letters.substr(reading.cyrillic.size()))) {
+            return true;
+        }
+        m_path.pop_back();
+    }
+    return false;
 }
 
 CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, bool name,

@@ -45,6 +45,15 @@ public:
         kGuessed,
     };
     Spelled spell(std::string_view word, std::string& out, bool startsSentence);
+    // The letters of the word spelled last (by spell or respell), lower-case
+    // Windows-1251 (а..я); empty for a word kept as it is. Valid until the
+    // next call.
+    std::string_view lastLetters() const { return m_lastLetters; }
+    // Appends the word spelled with the given letters (lower-case
+    // Windows-1251), in its case pattern, when they are a form of the list
+    // that its Latin letters can be read as; false (and nothing appended)
+    // otherwise.
+    bool respell(std::string_view word, std::string_view letters, std::string& out);
 
     const LatinReadings& readings() const { return m_readings; }
     const std::shared_ptr<const WordData>& words() const { return m_words; }
@@ -56,6 +65,7 @@ private:
     };
 
     Spelled spellUncached(std::string_view word, bool name, std::string& out);
+    bool readAs(std::size_t at, std::string_view letters);
     bool bestIsName() const;
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
@@ -77,6 +87,7 @@ private:
         bool name = false;
         Spelled spelled = Spelled::kAsItIs;
         std::string spelling;
+        std::string letters;
     };
     static constexpr std::size_t kCacheSize = 1 << 14;
     std::vector<std::uint16_t> m_cache;
@@ -87,6 +98,8 @@ private:
     LatinReadings m_readings;
     // The word being spelled, its ASCII letters in lower case.
     std::string m_lower;
+    std::string_view m_lastLetters;
+    std::string m_respelled;
     std::vector<Step> m_path;
     std::vector<Step> m_best;
     int m_bestScore = 0;

@@ -108,7 +108,7 @@ std::string LatinToCyrillic::convert(std::string_view text) {
     const Context streamed = std::exchange(m_context, Context());
     std::string out;
     out.reserve(text.size() * 2);
-    convertPiece(text, out);
+    convertPiece(text, {}, out);
     m_context = streamed;
     return out;
 }
@@ -135,7 +135,25 @@ void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
         }
     }
     if (cut > 0) {
-        convertPiece(std::string_view(m_pending).substr(0, cut), out);
+        // The last stretch before the blank waits too, as the word after its
+        // last word may settle that word's spelling (it is seen in the text
+        // held back), unless that leaves too much waiting.
+        std::size_t stretch = cut;
+        while (stretch > 0 && isBlank(m_pending[stretch - 1])) {
+            --stretch;
+        }
+        while (stretch > 0 && !isBlank(m_pending[stretch - 1])) {
+            --stretch;
+        }
+        if (stretch > 0) {
+            cut = stretch;
+        } else if (m_pending.size() <= kMaxHeld) {
+            cut = 0;
+        }
+    }
+    if (cut > 0) {
+        const std::string_view pending(m_pending);
+        convertPiece(pending.substr(0, cut), pending.substr(cut), out);
         m_pending.erase(0, cut);
     }
 }
@@ -145,12 +163,14 @@ void LatinToCyrillic::breakOff() {
 }
 
 void LatinToCyrillic::finish(std::string& out) {
-    convertPiece(m_pending, out);
+    convertPiece(m_pending, {}, out);
     m_pending.clear();
     m_context = Context();
 }
 
-void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
+void LatinToCyrillic::convertPiece(std::string_view text, std::string_view following,
+                                   std::string& out) {
+    m_following = following;
     std::size_t at = 0;
     while (at < text.size()) {
         if (isBlank(text[at])) {
@@ -169,57 +189,109 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
         while (end < text.size() && !isBlank(text[end])) {
             ++end;
         }
-        convertChunk(text.substr(at, end - at), out);
+        convertChunk(text.substr(at, end - at), text.substr(end), out);
         at = end;
+    }
+    m_following = {};
+}
+
+// The end of the word that starts at p: ASCII letters and digits, "`"
+// between them (ъ in chat), and characters that a reading has; letters of
+// other alphabets make it something else (foreign), copied as it is.
+const unsigned char* LatinToCyrillic::wordEnd(const unsigned char* p, const unsigned char* end,
+                                              bool& foreign) const {
+    const unsigned char* at = p;
+    foreign = false;
+    while (at < end) {
+        const char c = static_cast<char>(*at);
+        if (isAsciiAlnum(c)) {
+            ++at;
+            continue;
+        }
+        if (c == '`' && at > p && at + 1 < end && isAsciiAlnum(static_cast<char>(at[1]))) {
+            ++at;
+            continue;
+        }
+        if (*at < 0x80) {
+            break;
+        }
+        const int length = utf8::sequenceLength(at, end);
+        if (length <= 0) {
+            break;
+        }
+        const std::string_view character(reinterpret_cast<const char*>(at), std::size_t(length));
+        const char32_t code = utf8::decode(at, length);
+        if (m_speller.readings().usesCharacter(character)) {
+            at += length;
+        } else if (isOtherLetter(code)) {
+            foreign = true;
+            at += length;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The word after a chunk, with only blanks between (in the rest of the
+// piece, or else in the text held back after it); empty when there is none.
+std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
+    std::size_t at = 0;
+    while (at < after.size() && isBlank(after[at])) {
+        ++at;
+    }
+    if (at == after.size()) {
+        after = m_following;
+        at = 0;
+        while (at < after.size() && isBlank(after[at])) {
+            ++at;
+        }
+    }
+    const unsigned char* const begin = utf8::bytesOf(after) + at;
+    bool foreign = false;
+    const unsigned char* const end = wordEnd(begin, utf8::bytesOf(after) + after.size(), foreign);
+    if (foreign || isAddress(after.substr(at))) {
+        return {};
+    }
+    return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
+}
+
+// The word just spelled at out[start..] with m_letters, respelled where the
+// words next to it settle it otherwise ("Az sam" Аз съм).
+void LatinToCyrillic::settleByNeighbours(std::string_view word, std::string_view after,
+                                         std::size_t start, std::string& out) {
+    if (!neighbours::mayChange(m_letters)) {
+        return;
+    }
+    std::string next;
+    const std::string_view nextLatin = nextWord(after);
+    if (!nextLatin.empty()) {
+        m_aside.clear();
+        m_speller.spell(nextLatin, m_aside, false);
+        next.assign(m_speller.lastLetters());
+    }
+    const std::string_view other = neighbours::instead(m_letters, m_context.previous, next);
+    m_aside.clear();
+    if (!other.empty() && m_speller.respell(word, other, m_aside)) {
+        out.replace(start, std::string::npos, m_aside);
+        m_letters.assign(other);
     }
 }
 
-// One stretch of text between blanks.
-void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
+// One stretch of text between blanks; after is the rest of the piece.
+void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view after,
+                                   std::string& out) {
     if (isAddress(chunk)) {
         out += chunk;
-        m_context.pastWord(false);
+        m_context.pastWord(false, {});
         return;
     }
     const unsigned char* begin = utf8::bytesOf(chunk);
     const unsigned char* end = begin + chunk.size();
     const unsigned char* p = begin;
     while (p < end) {
-        // A word: ASCII letters and digits, "`" between them (ъ in chat),
-        // and characters that a reading has; letters of other alphabets make
-        // it something else, copied as it is.
-        const unsigned char* wordEnd = p;
         bool foreign = false;
-        while (wordEnd < end) {
-            const char c = static_cast<char>(*wordEnd);
-            if (isAsciiAlnum(c)) {
-                ++wordEnd;
-                continue;
-            }
-            if (c == '`' && wordEnd > p && wordEnd + 1 < end &&
-                isAsciiAlnum(static_cast<char>(wordEnd[1]))) {
-                ++wordEnd;
-                continue;
-            }
-            if (*wordEnd < 0x80) {
-                break;
-            }
-            const int length = utf8::sequenceLength(wordEnd, end);
-            if (length <= 0) {
-                break;
-            }
-            const std::string_view character(reinterpret_cast<const char*>(wordEnd),
-                                             std::size_t(length));
-            const char32_t code = utf8::decode(wordEnd, length);
-            if (m_speller.readings().usesCharacter(character)) {
-                wordEnd += length;
-            } else if (isOtherLetter(code)) {
-                foreign = true;
-                wordEnd += length;
-            } else {
-                break;
-            }
-        }
+        const unsigned char* wordEnd = this->wordEnd(p, end, foreign);
         if (wordEnd == p) {
             // Not part of a word: copied, a whole character at a time.
             const int length = utf8::sequenceLength(p, end);
@@ -233,18 +305,24 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
             m_context.lineStart = m_context.lineStart && dash;
             m_context.lineEmpty = false;
             m_context.afterCapital = false;
+            m_context.previous.clear();
             out += character;
             p += step;
             continue;
         }
         const std::string_view word(reinterpret_cast<const char*>(p), std::size_t(wordEnd - p));
         bool capital = ascii::isCapital(word[0]);
+        m_letters.clear();
         if (foreign) {
             out += word;
         } else {
-            const std::size_t start = out.size();
             using Spelled = CyrillicSpeller::Spelled;
+            const std::size_t start = out.size();
             const Spelled spelled = m_speller.spell(word, out, m_context.sentenceStart);
+            m_letters.assign(m_speller.lastLetters());
+            if (spelled == Spelled::kListed) {
+                settleByNeighbours(word, wordEnd == end ? after : std::string_view(), start, out);
+            }
             if (ascii::isDigit(static_cast<unsigned char>(word[0])) &&
                 (m_context.sentenceStart || spelled == Spelled::kName ||
                  (m_context.afterCapital && spelled == Spelled::kGuessed))) {
@@ -252,7 +330,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
                 capital = true;
             }
         }
-        m_context.pastWord(capital);
+        m_context.pastWord(capital, m_letters);
         p = wordEnd;
     }
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "core/tocyrillic/CyrillicSpeller.h"
+#include "core/tocyrillic/NeighbourWords.h"
 
 #include <cstddef>
 #include <string>
@@ -45,25 +46,46 @@ public:
     const std::shared_ptr<const WordData>& words() const { return m_speller.words(); }
 
 private:
-    void convertPiece(std::string_view text, std::string& out);
-    void convertChunk(std::string_view chunk, std::string& out);
+    // Converts text; following is the text held back after it, where the
+    // word after text's last word may be seen.
+    void convertPiece(std::string_view text, std::string_view following, std::string& out);
+    void convertChunk(std::string_view chunk, std::string_view after, std::string& out);
+    const unsigned char* wordEnd(const unsigned char* p, const unsigned char* end,
+                                 bool& foreign) const;
+    std::string_view nextWord(std::string_view after) const;
+    void settleByNeighbours(std::string_view word, std::string_view after, std::size_t start,
+                            std::string& out);
 
     CyrillicSpeller m_speller;
     std::string m_pending;
+    // The text after the piece being converted, held back.
+    std::string_view m_following;
+    // Spellings made aside: of the word after a word, of a word respelled.
+    std::string m_aside;
+    // The letters of the word being converted (lower-case Windows-1251).
+    std::string m_letters;
     // Where the text has come to: whether the next word begins a sentence
     // (a chat digit, which has no case, then stands for a capital: "4ovek"
     // Човек), and whether the line so far holds only blanks and dashes, and
     // only blanks; whether the word before, with only spaces after it, has a
-    // capital first (a name may follow it: "Stilian 4ilingirov").
+    // capital first (a name may follow it: "Stilian 4ilingirov"); the letters
+    // of the word before, with only blanks after it (empty when something
+    // else came after it, or it was no Bulgarian word or a long one).
     struct Context {
         bool sentenceStart = true;
         bool lineStart = true;
         bool lineEmpty = true;
         bool afterCapital = false;
+        std::string previous;
 
-        void pastWord(bool capital) {
+        void pastWord(bool capital, std::string_view letters) {
             sentenceStart = lineStart = lineEmpty = false;
             afterCapital = capital;
+            if (letters.size() <= neighbours::kMaxNeighbourLength) {
+                previous.assign(letters);
+            } else {
+                previous.clear();
+            }
         }
     };
     Context m_context;

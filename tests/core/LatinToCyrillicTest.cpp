@@ -19,11 +19,12 @@ struct Case {
 
 // A small word list of our own (Windows-1251 bytes), so that these cases
 // say exactly which forms exist and how often each is used.
-std::shared_ptr<const WordData> smallList() {
+// samWeight: how often сам is used.
+std::shared_ptr<const WordData> smallList(int samWeight = 3) {
     const std::vector<std::pair<std::string, int>> bulgarian = {
         {"\xE6\xE0\xE1\xE0", 0},             // жаба
         {"\xF1\xFA\xEC", 12},                // съм
-        {"\xF1\xE0\xEC", 3},                 // сам
+        {"\xF1\xE0\xEC", samWeight},         // сам
         {"\xF9\xE5", 10},                    // ще
         {"\xE8\xE7\xF5\xEE\xE4", 0},         // изход
         {"\xE4\xE5\xF2\xF1\xF2\xE2\xEE", 0}, // детство
@@ -34,6 +35,15 @@ std::shared_ptr<const WordData> smallList() {
         {"\xE1\xE0\xE4\xE5\xEC", 5},         // бадем
         {"\xE1\xFA\xE4\xE5\xEC", 6},         // бъдем
         {"\xF7\xE0\xE2\xE4\xE0\xF0", 0},     // чавдар, a name (below)
+        {"\xE0", 10},                        // а
+        {"\xE0\xE7", 8},                     // аз
+        {"\xF2\xE8", 8},                     // ти
+        {"\xF1\xE8", 8},                     // си
+        {"\xEF\xE0\xEA", 6},                 // пак
+        {"\xEF\xFA\xEA", 3},                 // пък
+        {"\xEB\xE8", 8},                     // ли
+        {"\xE2\xF1\xE5", 6},                 // все
+        {"\xE1\xE8\xEB", 5},                 // бил
     };
     std::string reason;
     auto words =
@@ -44,8 +54,9 @@ std::shared_ptr<const WordData> smallList() {
     return words;
 }
 
-std::string convert(std::string_view text, const LatinReadings& readings = LatinReadings()) {
-    LatinToCyrillic converter(smallList(), readings);
+std::string convert(std::string_view text, const LatinReadings& readings = LatinReadings(),
+                    int samWeight = 3) {
+    LatinToCyrillic converter(smallList(samWeight), readings);
     return converter.convert(text);
 }
 
@@ -69,6 +80,38 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
         EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+// Where the word's weight chooses one of two forms, the word next to it,
+// with only blanks between, may choose the other.
+TEST(LatinToCyrillicTest, TheWordNextToItSettlesAWord) {
+    const struct {
+        std::string_view latin;
+        std::string_view cyrillic;
+        int samWeight;
+    } cases[] = {
+        // съм is likelier alone; after a form of the verb, сам.
+        {"sam", "съм", 3},
+        {"ti si sam", "ти си сам", 3},
+        {"TI SI SAM, Ti si Sam", "ТИ СИ САМ, Ти си Сам", 3},
+        {"ti si\n  sam", "ти си\n  сам", 3},
+        {"ti si, sam", "ти си, съм", 3},
+        // Letters that cannot be read as the other form keep theirs.
+        {"ti si s`m", "ти си съм", 3},
+        // сам likelier alone; after "аз" or before "бил", съм.
+        {"sam", "сам", 14},
+        {"az sam, sam bil", "аз съм, съм бил", 14},
+        {"Az, sam", "Аз, сам", 14},
+        // пак is likelier alone; after "а" or before "аз", пък; not in
+        // "все пак".
+        {"pak li", "пак ли", 3},
+        {"a pak; pak az", "а пък; пък аз", 3},
+        {"vse pak az, pak, az", "все пак аз, пак, аз", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin, LatinReadings(), c.samWeight), c.cyrillic);
     }
 }
 
@@ -234,7 +277,7 @@ TEST(LatinToCyrillicTest, TheReadingsOfATable) {
 // Whatever the pieces a text arrives in, the result is that of the whole.
 TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
     const std::string text = "Zhaba sam,  www.zhaba.bg\r\nivan@zhaba.bg 6te — „4ovek“ mp3 Жаба\n"
-                             "café s`m izhod.\n\n4ovek! 6te\n4ovek";
+                             "café s`m izhod.\n\n4ovek! 6te\n4ovek ti si  sam, pak\n az";
     LatinToCyrillic whole(smallList(), LatinReadings());
     const std::string expected = whole.convert(text);
     for (std::size_t size = 1; size <= 9; ++size) {

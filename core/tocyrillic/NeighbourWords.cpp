@@ -1,0 +1,94 @@
+#include "core/tocyrillic/NeighbourWords.h"
+
+#include "core/text/Cp1251.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora::neighbours {
+
+namespace {
+
+// A word as its weight spells it, the other spelling of the same Latin
+// letters, the words before or after it (separated by spaces) that make the
+// other the likelier one, and words before it that keep it as it is.
+struct Rule {
+    std::string_view spelling;
+    std::string_view other;
+    std::string_view before;
+    std::string_view after;
+    std::string_view keptAfter = "";
+};
+
+constexpr Rule kRules[] = {
+    // The verb after a subject, a negation or a conjunction ("аз съм",
+    // "не съм", "че съм", "сам съм"), before "бил"; the adjective after a
+    // form of the verb ("ти си сам", "съм сам"), before "по себе си".
+    {"сам", "съм", "аз не че ако като когато защото дали щом сам ли", "бил била"},
+    {"съм", "сам", "си е сме сте са съм бях беше съвсем", "по себе"},
+    // "а пък", "ами пък", "пък аз", but "все пак"; "пак ли".
+    {"пак", "пък", "а ами та", "аз", "все"},
+    {"пък", "пак", "", "ли"},
+    // "тъй като", "и тъй".
+    {"тай", "тъй", "и", "като"},
+};
+
+struct Compiled {
+    std::string spelling;
+    std::string other;
+    // Each list between spaces: " аз не ... ".
+    std::string before;
+    std::string after;
+    std::string keptAfter;
+};
+
+std::string cp1251(std::string_view utf8) {
+    return *utf8ToCp1251(utf8);
+}
+
+const std::vector<Compiled>& rules() {
+    static const std::vector<Compiled> compiled = [] {
+        std::vector<Compiled> out;
+        for (const Rule& rule : kRules) {
+            out.push_back({cp1251(rule.spelling), cp1251(rule.other),
+                           " " + cp1251(rule.before) + " ", " " + cp1251(rule.after) + " ",
+                           " " + cp1251(rule.keptAfter) + " "});
+        }
+        return out;
+    }();
+    return compiled;
+}
+
+bool listed(const std::string& list, std::string_view word) {
+    if (word.empty() || word.size() > kMaxNeighbourLength) {
+        return false;
+    }
+    std::string key(" ");
+    key += word;
+    key += ' ';
+    return list.find(key) != std::string::npos;
+}
+
+} // namespace
+
+bool mayChange(std::string_view spelling) {
+    for (const Compiled& rule : rules()) {
+        if (rule.spelling == spelling) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view instead(std::string_view spelling, std::string_view before,
+                         std::string_view after) {
+    for (const Compiled& rule : rules()) {
+        if (rule.spelling == spelling && !listed(rule.keptAfter, before) &&
+            (listed(rule.before, before) || listed(rule.after, after))) {
+            return rule.other;
+        }
+    }
+    return {};
+}
+
+} // namespace velmora::neighbours

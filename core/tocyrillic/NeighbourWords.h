@@ -1,0 +1,30 @@
+// Words that one Latin spelling leaves open and the word next to them
+// settles: "sam" is сам or съм, and after "аз" it is съм ("Az sam" Аз съм),
+// after "си" сам ("ti si sam" ти си сам); "pak" is пак or пък, and after "а"
+// or before "аз" it is пък. The words' weights alone choose one for every
+// place; these few neighbours, which every Bulgarian reader knows, choose
+// the other where they stand.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace velmora::neighbours {
+
+// Whether the words around a word may change its spelling (a word that a
+// rule is about), so that they are worth looking at.
+bool mayChange(std::string_view spelling);
+
+// The spelling that the words around a word decide instead of the one its
+// weight chose, or empty when they decide nothing. Every word is lower-case
+// Windows-1251 letters (а..я), as the word list has them; before and after
+// are the words next to it with only blanks between (empty when there is
+// none).
+std::string_view instead(std::string_view spelling, std::string_view before,
+                         std::string_view after);
+
+// The longest word that instead() looks at: a longer neighbour decides
+// nothing.
+constexpr std::size_t kMaxNeighbourLength = 8;
+
+} // namespace velmora::neighbours
