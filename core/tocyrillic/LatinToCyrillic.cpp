@@ -261,6 +261,19 @@ std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
 void LatinToCyrillic::settleByNeighbours(std::string_view word, std::string_view after,
                                          std::size_t start, std::string& out) {
     if (!neighbours::mayChange(m_letters)) {
+        // A form in "-ат" that is used more than the one in "-ът" stays.
+        const std::string article = neighbours::articleForm(m_letters, m_context.previous);
+        const WordTrie& list = m_speller.words()->bulgarian();
+        const auto weight = [&](std::string_view form) {
+            const WordTrie::Node node = list.find(form);
+            return node == WordTrie::kNone ? WordTrie::kNotAWord : list.weight(node);
+        };
+        m_aside.clear();
+        if (!article.empty() && weight(article) >= weight(m_letters) &&
+            m_speller.respell(word, article, m_aside)) {
+            out.replace(start, std::string::npos, m_aside);
+            m_letters = article;
+        }
         return;
     }
     std::string next;

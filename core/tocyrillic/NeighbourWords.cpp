@@ -91,4 +91,18 @@ std::string_view instead(std::string_view spelling, std::string_view before,
     return {};
 }
 
+std::string articleForm(std::string_view spelling, std::string_view before) {
+    // Words after which a verb is likelier: particles, pronouns and
+    // clitics that go with one.
+    static const std::string verbFirst =
+        " " + cp1251("да ще не се си те ги го им ми ви ни му й я ли та аз ти той тя ние вие") + " ";
+    if (spelling.size() < 4 || spelling.substr(spelling.size() - 2) != "\xE0\xF2" ||
+        listed(verbFirst, before)) {
+        return {};
+    }
+    std::string article(spelling);
+    article[article.size() - 2] = '\xFA';
+    return article;
+}
+
 } // namespace velmora::neighbours

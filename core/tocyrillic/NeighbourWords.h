@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace velmora::neighbours {
@@ -22,6 +23,12 @@ bool mayChange(std::string_view spelling);
 // none).
 std::string_view instead(std::string_view spelling, std::string_view before,
                          std::string_view after);
+
+// For a form in "-ат" (lower-case Windows-1251), the same in "-ът" where
+// the word before does not call for a verb ("те печатат", but "печатът"
+// elsewhere: a noun with its article); empty otherwise. Whether the list
+// has that form is the caller's to check.
+std::string articleForm(std::string_view spelling, std::string_view before);
 
 // The longest word that instead() looks at: a longer neighbour decides
 // nothing.

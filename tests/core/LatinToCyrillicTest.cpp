@@ -44,6 +44,10 @@ std::shared_ptr<const WordData> smallList(int samWeight = 3) {
         {"\xEB\xE8", 8},                     // ли
         {"\xE2\xF1\xE5", 6},                 // все
         {"\xE1\xE8\xEB", 5},                 // бил
+        {"\xEF\xE5\xF7\xE0\xF2\xE0\xF2", 0}, // печатат
+        {"\xEF\xE5\xF7\xE0\xF2\xFA\xF2", 0}, // печатът
+        {"\xE1\xEE\xE3\xE0\xF2", 1},         // богат
+        {"\xE1\xEE\xE3\xFA\xF2", 0},         // богът
     };
     std::string reason;
     auto words =
@@ -108,6 +112,10 @@ TEST(LatinToCyrillicTest, TheWordNextToItSettlesAWord) {
         {"pak li", "пак ли", 3},
         {"a pak; pak az", "а пък; пък аз", 3},
         {"vse pak az, pak, az", "все пак аз, пак, аз", 3},
+        // A noun with its article rather than a verb in "-ат", unless the
+        // word before calls for a verb or the verb is used more.
+        {"pechatat, te pechatat, da pechatat", "печатът, те печатат, да печатат", 3},
+        {"bogat", "богат", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
