@@ -174,7 +174,7 @@ CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, b
             return Spelled::kAsItIs;
         }
         write(word, m_best, out);
-        return bestIsName() ? Spelled::kName : Spelled::kListed;
+        return Spelled::kListed;
     }
     // No Bulgarian form: an English word of two letters or more stays, and
     // so does anything with a digit that no reading has ("mp3", "2nd") or
@@ -192,19 +192,6 @@ CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, b
     }
     out += word;
     return Spelled::kAsItIs;
-}
-
-// Whether the spelling found in the list is a name there.
-bool CyrillicSpeller::bestIsName() const {
-    const WordTrie& names = m_words->names();
-    WordTrie::Node node = WordTrie::kRoot;
-    for (const Step& step : m_best) {
-        node = names.find(step.reading->cyrillic, node);
-        if (node == WordTrie::kNone) {
-            return false;
-        }
-    }
-    return names.weight(node) != WordTrie::kNotAWord;
 }
 
 void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {

@@ -39,8 +39,6 @@ public:
         kAsItIs,
         // A form of the Bulgarian list.
         kListed,
-        // A form that the list has only with a capital first (a name).
-        kName,
         // In no list (a name, a rare form, a new word): given letters.
         kGuessed,
     };
@@ -66,7 +64,6 @@ private:
 
     Spelled spellUncached(std::string_view word, bool name, std::string& out);
     bool readAs(std::size_t at, std::string_view letters);
-    bool bestIsName() const;
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
     int letterCost(LetterModel::Context context, unsigned char letter);

@@ -101,6 +101,58 @@ void capitalizeFirst(std::string& out, std::size_t start) {
     }
 }
 
+// endOfWord() past the ASCII letters and digits at p..at.
+const unsigned char* endOfWordFrom(const unsigned char* p, const unsigned char* at,
+                                   const unsigned char* end, const LatinReadings& readings,
+                                   bool& foreign) {
+    while (at < end) {
+        const char c = static_cast<char>(*at);
+        if (isAsciiAlnum(c)) {
+            ++at;
+            continue;
+        }
+        if (c == '`' && at > p && at + 1 < end && isAsciiAlnum(static_cast<char>(at[1]))) {
+            ++at;
+            continue;
+        }
+        if (*at < 0x80) {
+            break;
+        }
+        const int length = utf8::sequenceLength(at, end);
+        if (length <= 0) {
+            break;
+        }
+        const std::string_view character(reinterpret_cast<const char*>(at), std::size_t(length));
+        const char32_t code = utf8::decode(at, length);
+        if (readings.usesCharacter(character)) {
+            at += length;
+        } else if (isOtherLetter(code)) {
+            foreign = true;
+            at += length;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The end of the word that starts at p: ASCII letters and digits, "`"
+// between them (ъ in chat), and characters that a reading has; letters of
+// other alphabets make it something else (foreign), copied as it is.
+inline const unsigned char* endOfWord(const unsigned char* p, const unsigned char* end,
+                                      const LatinReadings& readings, bool& foreign) {
+    foreign = false;
+    const unsigned char* at = p;
+    // Most words are ASCII letters alone.
+    while (at < end && isAsciiAlnum(static_cast<char>(*at))) {
+        ++at;
+    }
+    if (at == end || (*at < 0x80 && *at != '`')) {
+        return at;
+    }
+    return endOfWordFrom(p, at, end, readings, foreign);
+}
+
 } // namespace
 
 std::string LatinToCyrillic::convert(std::string_view text) {
@@ -195,44 +247,6 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string_view follo
     m_following = {};
 }
 
-// The end of the word that starts at p: ASCII letters and digits, "`"
-// between them (ъ in chat), and characters that a reading has; letters of
-// other alphabets make it something else (foreign), copied as it is.
-const unsigned char* LatinToCyrillic::wordEnd(const unsigned char* p, const unsigned char* end,
-                                              bool& foreign) const {
-    const unsigned char* at = p;
-    foreign = false;
-    while (at < end) {
-        const char c = static_cast<char>(*at);
-        if (isAsciiAlnum(c)) {
-            ++at;
-            continue;
-        }
-        if (c == '`' && at > p && at + 1 < end && isAsciiAlnum(static_cast<char>(at[1]))) {
-            ++at;
-            continue;
-        }
-        if (*at < 0x80) {
-            break;
-        }
-        const int length = utf8::sequenceLength(at, end);
-        if (length <= 0) {
-            break;
-        }
-        const std::string_view character(reinterpret_cast<const char*>(at), std::size_t(length));
-        const char32_t code = utf8::decode(at, length);
-        if (m_speller.readings().usesCharacter(character)) {
-            at += length;
-        } else if (isOtherLetter(code)) {
-            foreign = true;
-            at += length;
-        } else {
-            break;
-        }
-    }
-    return at;
-}
-
 // The word after a chunk, with only blanks between (in the rest of the
 // piece, or else in the text held back after it); empty when there is none.
 std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
@@ -249,46 +263,52 @@ std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
     }
     const unsigned char* const begin = utf8::bytesOf(after) + at;
     bool foreign = false;
-    const unsigned char* const end = wordEnd(begin, utf8::bytesOf(after) + after.size(), foreign);
-    if (foreign || isAddress(after.substr(at))) {
+    const unsigned char* const end =
+        endOfWord(begin, utf8::bytesOf(after) + after.size(), m_speller.readings(), foreign);
+    if (foreign) {
         return {};
     }
     return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
 }
 
-// The word just spelled at out[start..] with m_letters, respelled where the
-// words next to it settle it otherwise ("Az sam" Аз съм).
-void LatinToCyrillic::settleByNeighbours(std::string_view word, std::string_view after,
-                                         std::size_t start, std::string& out) {
-    if (!neighbours::mayChange(m_letters)) {
+// The word just spelled at out[start..], respelled where the words next to
+// it settle it otherwise ("Az sam" Аз съм); returns its letters as written.
+std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, std::string_view after,
+                                                     std::size_t start, std::string& out) {
+    const std::string_view letters = m_speller.lastLetters();
+    std::string_view other;
+    std::string article;
+    if (neighbours::mayChange(letters)) {
+        m_letters.assign(letters);
+        std::string_view next;
+        const std::string_view nextLatin = nextWord(after);
+        if (!nextLatin.empty()) {
+            m_aside.clear();
+            m_speller.spell(nextLatin, m_aside, false);
+            next = m_speller.lastLetters();
+        }
+        other = neighbours::instead(m_letters, m_context.previous(), next);
+    } else if (neighbours::mayTakeArticle(letters)) {
         // A form in "-ат" that is used more than the one in "-ът" stays.
-        const std::string article = neighbours::articleForm(m_letters, m_context.previous);
+        article = neighbours::articleForm(letters, m_context.previous());
         const WordTrie& list = m_speller.words()->bulgarian();
         const auto weight = [&](std::string_view form) {
             const WordTrie::Node node = list.find(form);
             return node == WordTrie::kNone ? WordTrie::kNotAWord : list.weight(node);
         };
-        m_aside.clear();
-        if (!article.empty() && weight(article) >= weight(m_letters) &&
-            m_speller.respell(word, article, m_aside)) {
-            out.replace(start, std::string::npos, m_aside);
-            m_letters = article;
+        if (!article.empty() && weight(article) >= weight(letters)) {
+            other = article;
         }
-        return;
+        m_letters.assign(letters);
+    } else {
+        return letters;
     }
-    std::string next;
-    const std::string_view nextLatin = nextWord(after);
-    if (!nextLatin.empty()) {
-        m_aside.clear();
-        m_speller.spell(nextLatin, m_aside, false);
-        next.assign(m_speller.lastLetters());
-    }
-    const std::string_view other = neighbours::instead(m_letters, m_context.previous, next);
     m_aside.clear();
     if (!other.empty() && m_speller.respell(word, other, m_aside)) {
         out.replace(start, std::string::npos, m_aside);
         m_letters.assign(other);
     }
+    return m_letters;
 }
 
 // One stretch of text between blanks; after is the rest of the piece.
@@ -304,7 +324,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
     const unsigned char* p = begin;
     while (p < end) {
         bool foreign = false;
-        const unsigned char* wordEnd = this->wordEnd(p, end, foreign);
+        const unsigned char* wordEnd = endOfWord(p, end, m_speller.readings(), foreign);
         if (wordEnd == p) {
             // Not part of a word: copied, a whole character at a time.
             const int length = utf8::sequenceLength(p, end);
@@ -318,32 +338,36 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             m_context.lineStart = m_context.lineStart && dash;
             m_context.lineEmpty = false;
             m_context.afterCapital = false;
-            m_context.previous.clear();
+            m_context.previousLength = 0;
             out += character;
             p += step;
             continue;
         }
         const std::string_view word(reinterpret_cast<const char*>(p), std::size_t(wordEnd - p));
         bool capital = ascii::isCapital(word[0]);
-        m_letters.clear();
+        std::string_view letters;
         if (foreign) {
             out += word;
         } else {
             using Spelled = CyrillicSpeller::Spelled;
             const std::size_t start = out.size();
             const Spelled spelled = m_speller.spell(word, out, m_context.sentenceStart);
-            m_letters.assign(m_speller.lastLetters());
-            if (spelled == Spelled::kListed) {
-                settleByNeighbours(word, wordEnd == end ? after : std::string_view(), start, out);
+            letters = m_speller.lastLetters();
+            if (spelled == Spelled::kListed &&
+                (neighbours::mayChange(letters) || neighbours::mayTakeArticle(letters))) {
+                letters = settleByNeighbours(word, wordEnd == end ? after : std::string_view(),
+                                             start, out);
             }
+            // A name of the list ("4avdar" Чавдар), or a surname in no list.
             if (ascii::isDigit(static_cast<unsigned char>(word[0])) &&
-                (m_context.sentenceStart || spelled == Spelled::kName ||
+                (m_context.sentenceStart ||
+                 (spelled == Spelled::kListed && m_speller.words()->names().contains(letters)) ||
                  (m_context.afterCapital && spelled == Spelled::kGuessed))) {
                 capitalizeFirst(out, start);
                 capital = true;
             }
         }
-        m_context.pastWord(capital, m_letters);
+        m_context.pastWord(capital, letters);
         p = wordEnd;
     }
 }

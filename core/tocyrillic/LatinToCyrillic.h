@@ -50,11 +50,9 @@ private:
     // word after text's last word may be seen.
     void convertPiece(std::string_view text, std::string_view following, std::string& out);
     void convertChunk(std::string_view chunk, std::string_view after, std::string& out);
-    const unsigned char* wordEnd(const unsigned char* p, const unsigned char* end,
-                                 bool& foreign) const;
     std::string_view nextWord(std::string_view after) const;
-    void settleByNeighbours(std::string_view word, std::string_view after, std::size_t start,
-                            std::string& out);
+    std::string_view settleByNeighbours(std::string_view word, std::string_view after,
+                                        std::size_t start, std::string& out);
 
     CyrillicSpeller m_speller;
     std::string m_pending;
@@ -62,7 +60,8 @@ private:
     std::string_view m_following;
     // Spellings made aside: of the word after a word, of a word respelled.
     std::string m_aside;
-    // The letters of the word being converted (lower-case Windows-1251).
+    // The letters of a word whose neighbours were looked at (lower-case
+    // Windows-1251).
     std::string m_letters;
     // Where the text has come to: whether the next word begins a sentence
     // (a chat digit, which has no case, then stands for a capital: "4ovek"
@@ -76,15 +75,16 @@ private:
         bool lineStart = true;
         bool lineEmpty = true;
         bool afterCapital = false;
-        std::string previous;
+        char previousLetters[neighbours::kMaxNeighbourLength] = {};
+        std::size_t previousLength = 0;
 
+        std::string_view previous() const { return {previousLetters, previousLength}; }
         void pastWord(bool capital, std::string_view letters) {
             sentenceStart = lineStart = lineEmpty = false;
             afterCapital = capital;
-            if (letters.size() <= neighbours::kMaxNeighbourLength) {
-                previous.assign(letters);
-            } else {
-                previous.clear();
+            previousLength = letters.size() <= sizeof previousLetters ? letters.size() : 0;
+            for (std::size_t i = 0; i < previousLength; ++i) {
+                previousLetters[i] = letters[i];
             }
         }
     };

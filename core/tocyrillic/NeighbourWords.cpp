@@ -33,6 +33,19 @@ constexpr Rule kRules[] = {
     {"тай", "тъй", "и", "като"},
 };
 
+// Every Cyrillic letter is two bytes of UTF-8 and one of Windows-1251; а
+// is D0 B0, ъ D1 8A.
+constexpr bool rulesHaveTheirLength() {
+    for (const Rule& rule : kRules) {
+        if (rule.spelling.size() != 2 * kRuleWordLength ||
+            !(rule.spelling.substr(2, 2) == "а" || rule.spelling.substr(2, 2) == "ъ")) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rulesHaveTheirLength());
+
 struct Compiled {
     std::string spelling;
     std::string other;
@@ -71,7 +84,7 @@ bool listed(const std::string& list, std::string_view word) {
 
 } // namespace
 
-bool mayChange(std::string_view spelling) {
+bool isRuleWord(std::string_view spelling) {
     for (const Compiled& rule : rules()) {
         if (rule.spelling == spelling) {
             return true;
@@ -96,8 +109,7 @@ std::string articleForm(std::string_view spelling, std::string_view before) {
     // clitics that go with one.
     static const std::string verbFirst =
         " " + cp1251("да ще не се си те ги го им ми ви ни му й я ли та аз ти той тя ние вие") + " ";
-    if (spelling.size() < 4 || spelling.substr(spelling.size() - 2) != "\xE0\xF2" ||
-        listed(verbFirst, before)) {
+    if (!mayTakeArticle(spelling) || listed(verbFirst, before)) {
         return {};
     }
     std::string article(spelling);

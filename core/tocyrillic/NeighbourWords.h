@@ -12,9 +12,19 @@
 
 namespace velmora::neighbours {
 
+// The words that the rules are about (сам, съм, пак, пък, тай) have three
+// letters, а or ъ in the middle: another word needs no look at its
+// neighbours.
+constexpr std::size_t kRuleWordLength = 3;
+
+bool isRuleWord(std::string_view spelling);
+
 // Whether the words around a word may change its spelling (a word that a
 // rule is about), so that they are worth looking at.
-bool mayChange(std::string_view spelling);
+inline bool mayChange(std::string_view spelling) {
+    return spelling.size() == kRuleWordLength && (spelling[1] == '\xE0' || spelling[1] == '\xFA') &&
+           isRuleWord(spelling);
+}
 
 // The spelling that the words around a word decide instead of the one its
 // weight chose, or empty when they decide nothing. Every word is lower-case
@@ -23,6 +33,13 @@ bool mayChange(std::string_view spelling);
 // none).
 std::string_view instead(std::string_view spelling, std::string_view before,
                          std::string_view after);
+
+// Whether a form is one that articleForm() may change: four letters or more
+// in "-ат".
+inline bool mayTakeArticle(std::string_view spelling) {
+    const std::size_t n = spelling.size();
+    return n >= 4 && spelling[n - 2] == '\xE0' && spelling[n - 1] == '\xF2';
+}
 
 // For a form in "-ат" (lower-case Windows-1251), the same in "-ът" where
 // the word before does not call for a verb ("те печатат", but "печатът"
