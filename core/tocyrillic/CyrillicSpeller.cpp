@@ -29,6 +29,9 @@ constexpr int kReadingCostUnits = 24;
 // The spellings of a word's beginning that are kept at each place in it,
 // the likeliest.
 constexpr std::size_t kSpellingsKept = 32;
+// What a Latin letter of a name's beginning that is spelled as listed words
+// begin is worth against the cost of its readings.
+constexpr int kStemLetter = 8;
 
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
@@ -186,7 +189,7 @@ CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, b
         out += word;
         return Spelled::kAsItIs;
     }
-    if (name || m_letters.empty() ? cheapestReadings() : likeliestLetters()) {
+    if (name || m_letters.empty() ? cheapestReadings(name) : likeliestLetters()) {
         write(word, m_best, out);
         return Spelled::kGuessed;
     }
@@ -335,43 +338,88 @@ int CyrillicSpeller::letterCost(LetterModel::Context context, unsigned char lett
 }
 
 // The spelling by the cheapest readings (each reading one step, plus its
-// cost): "sht" is one щ rather than с, х, т. False when some part has none.
-bool CyrillicSpeller::cheapestReadings() {
+// cost): "sht" is one щ rather than с, х, т. A name (name true) rather keeps
+// more of its beginning among the beginnings of listed words, each Latin
+// letter of it worth kStemLetter: "Tarnovskata" Търновската, as Търново,
+// "Podvarzvachov" Подвързвачов, as подвързвам; "Rakovski" stays Раковски,
+// as раков- begins words too. False when some part has no reading.
+bool CyrillicSpeller::cheapestReadings(bool name) {
     const std::size_t n = m_lower.size();
-    std::vector<int> best(n + 1, INT_MAX);
-    std::vector<Step> via(n + 1, Step{0, nullptr});
-    best[0] = 0;
-    for (std::size_t at = 0; at < n; ++at) {
-        if (best[at] == INT_MAX) {
-            continue;
-        }
+    // The cheapest spelling of the word's end from each place, and its
+    // first reading.
+    m_rest.assign(n + 1, INT_MAX);
+    m_restFirst.assign(n + 1, nullptr);
+    m_rest[n] = 0;
+    for (std::size_t at = n; at-- > 0;) {
         for (const LatinReading& reading :
              m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-            if (!spellsWordAt(at, reading)) {
+            const std::size_t end = at + reading.latin.size();
+            if (!spellsWordAt(at, reading) || m_rest[end] == INT_MAX) {
                 continue;
             }
-            const std::size_t end = at + reading.latin.size();
-            int cost = best[at] + kWeightStep + reading.cost;
+            int cost = m_rest[end] + kWeightStep + reading.cost;
             // Between two consonants a "y" is ъ (the chat style), never й or ь.
             if ((reading.cyrillic == "\xE9" || reading.cyrillic == "\xFC") && at > 0 && end < n &&
                 isConsonant(m_lower[at - 1]) && isConsonant(m_lower[end])) {
                 cost += 2 * kWeightStep;
             }
-            if (cost < best[end]) {
-                best[end] = cost;
-                via[end] = {at, &reading};
+            if (cost < m_rest[at]) {
+                m_rest[at] = cost;
+                m_restFirst[at] = &reading;
             }
         }
     }
-    if (best[n] == INT_MAX) {
+    if (m_rest[0] == INT_MAX) {
         return false;
     }
     m_best.clear();
-    for (std::size_t at = n; at > 0; at = via[at].at) {
-        m_best.push_back(via[at]);
+    std::size_t at = 0;
+    if (name) {
+        m_stemScore = m_rest[0];
+        m_stemAt = 0;
+        m_path.clear();
+        m_budget = kSearchBudget;
+        followStem(0, WordTrie::kRoot, 0);
+        at = m_stemAt;
     }
-    std::reverse(m_best.begin(), m_best.end());
+    for (; at < n; at += m_restFirst[at]->latin.size()) {
+        m_best.push_back({at, m_restFirst[at]});
+    }
     return true;
+}
+
+// The beginnings of the word spelled as beginnings of listed words, for
+// cheapestReadings(): the best so far in m_best (to m_stemAt).
+void CyrillicSpeller::followStem(std::size_t at, WordTrie::Node node, int cost) {
+    if (m_budget == 0) {
+        return;
+    }
+    --m_budget;
+    if (m_rest[at] != INT_MAX) {
+        const int score = cost + m_rest[at] - kStemLetter * static_cast<int>(at);
+        if (score < m_stemScore) {
+            m_stemScore = score;
+            m_stemAt = at;
+            m_best = m_path;
+        }
+    }
+    if (at == m_lower.size()) {
+        return;
+    }
+    const WordTrie& trie = m_words->bulgarian();
+    for (const LatinReading& reading :
+         m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
+        if (!spellsWordAt(at, reading)) {
+            continue;
+        }
+        const WordTrie::Node next = trie.find(reading.cyrillic, node);
+        if (next == WordTrie::kNone) {
+            continue;
+        }
+        m_path.push_back({at, &reading});
+        followStem(at + reading.latin.size(), next, cost + kWeightStep + reading.cost);
+        m_path.pop_back();
+    }
 }
 
 void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& steps,

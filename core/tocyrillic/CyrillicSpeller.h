@@ -32,7 +32,8 @@ public:
     // A word in no list that starts with a capital inside a sentence
     // (startsSentence false) is taken for a name, whose letters are not those
     // of Bulgarian words: the cheapest readings spell it, not the letter
-    // model ("Rakovski" Раковски).
+    // model ("Rakovski" Раковски), unless another spelling keeps more of its
+    // beginning as listed words begin ("Tarnovskata" Търновската).
     // Returns what the word was spelled as.
     enum class Spelled {
         // Kept as it is written: a number, an English word.
@@ -67,7 +68,8 @@ private:
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
     int letterCost(LetterModel::Context context, unsigned char letter);
-    bool cheapestReadings();
+    bool cheapestReadings(bool name);
+    void followStem(std::size_t at, WordTrie::Node node, int cost);
     bool spellsWordAt(std::size_t at, const LatinReading& reading) const;
     bool chatDigitFits(std::size_t at, std::size_t end) const;
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
@@ -128,6 +130,13 @@ private:
     };
     static constexpr int kLetterCostBits = 14;
     std::vector<LetterCost> m_letterCosts;
+    // cheapestReadings(): from each place in the word, the cost of the
+    // cheapest spelling of the rest and its first reading; the best score of
+    // a name's beginning so far and where it ends.
+    std::vector<int> m_rest;
+    std::vector<const LatinReading*> m_restFirst;
+    int m_stemScore = 0;
+    std::size_t m_stemAt = 0;
 };
 
 } // namespace velmora

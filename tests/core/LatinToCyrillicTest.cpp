@@ -148,6 +148,31 @@ TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
               "съм Хецки. Хетски съм, хетски, ХЕТСКИ");
 }
 
+// A name keeps the cheapest readings, but where one spelling of its
+// beginning begins listed words and the cheapest does not, that one: a name
+// is often made from a word or a place (Търново, Търновската).
+TEST(LatinToCyrillicTest, ANameKeepsTheBeginningOfListedWords) {
+    std::string reason;
+    const auto words =
+        WordData::parse(WordData::encode({{"\xF2\xFA\xF0\xED\xEE\xE2\xEE", 0},     // търново
+                                          {"\xF0\xE0\xEA\xEE\xE2\xE8\xED\xE0", 0}, // раковина
+                                          {"\xF2\xE0\xF0\xE0", 0},                 // тара
+                                          {"\xF0\xFA\xEA\xEE\xE2\xEE\xE4\xFF", 0}}, // ръководя
+                                         {}),
+                        reason);
+    ASSERT_TRUE(words) << reason;
+    const Case cases[] = {
+        {"i Tarnovskata", "и Търновската"},
+        // Both spellings begin words: the cheapest.
+        {"i Rakovski", "и Раковски"},
+        {"i Tarov", "и Таров"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(LatinToCyrillic(words, LatinReadings()).convert(c.latin), c.cyrillic);
+    }
+}
+
 TEST(LatinToCyrillicTest, KeepsTheCasePattern) {
     const Case cases[] = {
         {"zhaba", "жаба"},  {"Zhaba", "Жаба"}, {"ZHABA", "ЖАБА"}, {"ZhABA", "ЖАБА"},
