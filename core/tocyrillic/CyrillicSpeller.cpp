@@ -233,9 +233,11 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
 }
 
 // Whether a word in no list may take the reading at `at`: its Latin letters
-// stand there, and a chat digit among them is read as a letter there.
+// stand there, at the word's end for a reading of a word's end, and a chat
+// digit among them is read as a letter there.
 bool CyrillicSpeller::spellsWordAt(std::size_t at, const LatinReading& reading) const {
     return m_lower.compare(at, reading.latin.size(), reading.latin) == 0 &&
+           !(reading.wordEnd && at + reading.latin.size() != m_lower.size()) &&
            !(isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, at + reading.latin.size()));
 }
 

@@ -16,6 +16,7 @@ struct BuiltInReading {
     std::string_view latin;
     std::string_view cyrillic; // UTF-8
     int cost;
+    bool wordEnd = false;
 };
 
 // Costs in tenths of a step: a reading that everyone uses costs nothing; one
@@ -56,7 +57,7 @@ constexpr BuiltInReading kBuiltIn[] = {
     {"ya", "я", 0},
     // The Transliteration Act's rules: a final "ия" as "ia", България as
     // "Bulgaria".
-    {"ia", "ия", 6},
+    {"ia", "ия", 6, true},
     {"u", "ъ", 20},
     // The chat styles.
     {"y", "ъ", 8},
@@ -70,9 +71,9 @@ constexpr BuiltInReading kBuiltIn[] = {
     {"x", "х", 3},
     {"x", "кс", 8},
     {"q", "я", 2},
-    {"ia", "я", 8},
+    {"ia", "я", 11},
     {"ja", "я", 5},
-    {"iu", "ю", 8},
+    {"iu", "ю", 11},
     {"ju", "ю", 5},
     {"4", "ч", 0},
     {"6", "ш", 0},
@@ -111,7 +112,8 @@ std::string utf8Lower(std::string_view key) {
 
 LatinReadings::LatinReadings() {
     for (const BuiltInReading& reading : kBuiltIn) {
-        add(std::string(reading.latin), *lowerCp1251(reading.cyrillic), reading.cost);
+        add(std::string(reading.latin), *lowerCp1251(reading.cyrillic), reading.cost, false,
+            reading.wordEnd);
     }
 }
 
@@ -134,11 +136,13 @@ LatinReadings LatinReadings::forTable(const TMappingTable& table, bool fromProfi
     return fromProfile || table != TMappingTable() ? LatinReadings(table) : LatinReadings();
 }
 
-void LatinReadings::add(std::string latin, std::string cyrillic, int cost, bool capital) {
+void LatinReadings::add(std::string latin, std::string cyrillic, int cost, bool capital,
+                        bool wordEnd) {
     auto& readings = m_byFirstByte[static_cast<unsigned char>(latin.front())];
     for (LatinReading& known : readings) {
         if (known.latin == latin && known.cyrillic == cyrillic && known.capital == capital) {
             known.cost = std::min(known.cost, cost);
+            known.wordEnd = known.wordEnd && wordEnd;
             return;
         }
     }
@@ -158,7 +162,7 @@ void LatinReadings::add(std::string latin, std::string cyrillic, int cost, bool 
         }
         p += length;
     }
-    readings.push_back({std::move(latin), std::move(cyrillic), cost, capital});
+    readings.push_back({std::move(latin), std::move(cyrillic), cost, capital, wordEnd});
 }
 
 bool LatinReadings::usesCharacter(std::string_view utf8) const {

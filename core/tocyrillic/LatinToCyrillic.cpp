@@ -322,6 +322,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
     const unsigned char* begin = utf8::bytesOf(chunk);
     const unsigned char* end = begin + chunk.size();
     const unsigned char* p = begin;
+    bool initialBefore = false;
     while (p < end) {
         bool foreign = false;
         const unsigned char* wordEnd = endOfWord(p, end, m_speller.readings(), foreign);
@@ -333,11 +334,16 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             // A dash that opens a line opens a line of dialogue or the name
             // of an author.
             const bool dash = isDash(character);
-            m_context.sentenceStart =
-                m_context.sentenceStart || endsSentence(character) || (m_context.lineStart && dash);
+            // A letter in capitals and a point is an initial ("G. S. Rakovski").
+            const bool initial = initialBefore && character == ".";
+            initialBefore = false;
+            m_context.sentenceStart = m_context.sentenceStart ||
+                                      (endsSentence(character) && !initial) ||
+                                      (m_context.lineStart && dash);
             m_context.lineStart = m_context.lineStart && dash;
             m_context.lineEmpty = false;
-            m_context.afterCapital = false;
+            // After an initial a surname may follow ("A. P. 4ehov").
+            m_context.afterCapital = initial;
             m_context.previousLength = 0;
             out += character;
             p += step;
@@ -351,7 +357,15 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
         } else {
             using Spelled = CyrillicSpeller::Spelled;
             const std::size_t start = out.size();
-            const Spelled spelled = m_speller.spell(word, out, m_context.sentenceStart);
+            // A word with a capital that another one follows is a name even
+            // where a sentence begins ("-- Nesho Bonchev").
+            bool startsSentence = m_context.sentenceStart;
+            if (startsSentence && capital && wordEnd == end) {
+                const std::string_view next = nextWord(after);
+                startsSentence =
+                    next.empty() || !ascii::isCapital(static_cast<unsigned char>(next[0]));
+            }
+            const Spelled spelled = m_speller.spell(word, out, startsSentence);
             letters = m_speller.lastLetters();
             if (spelled == Spelled::kListed &&
                 (neighbours::mayChange(letters) || neighbours::mayTakeArticle(letters))) {
@@ -367,6 +381,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
                 capital = true;
             }
         }
+        initialBefore = capital && word.size() == 1;
         m_context.pastWord(capital, letters);
         p = wordEnd;
     }

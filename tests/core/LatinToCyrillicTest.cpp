@@ -80,6 +80,8 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
         {"shtastie", "щастие"},
         {"zhivot", "живот"},
         {"kyshta", "къща"},
+        // "ia" is ия only at a word's end.
+        {"miliana amelia", "милиана амелия"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -146,6 +148,9 @@ TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
     // word is spelled by its place each time, not as it was last.
     EXPECT_EQ(withModel.convert("sam Hetski. Hetski sam, hetski, HETSKI"),
               "съм Хецки. Хетски съм, хетски, ХЕТСКИ");
+    // Where a sentence begins, a word with a capital before another one is
+    // a name too: a first name before a surname, an author's name.
+    EXPECT_EQ(withModel.convert("-- Hetski Hetski\nHetski Sam"), "-- Хецки Хецки\nХецки Съм");
 }
 
 // A name keeps the cheapest readings, but where one spelling of its
@@ -210,6 +215,9 @@ TEST(LatinToCyrillicTest, AChatDigitTakesACapitalWhereASentenceBegins) {
         {"i Zhaba 4ovek", "и Жаба човек"},
         {"i Sa6o, 4ernokov", "и Сашо, черноков"},
         {"i Sa6o\n4ernokov", "и Сашо\nчерноков"},
+        // A letter in capitals and a point is an initial, not a sentence's
+        // end; a surname may follow it.
+        {"i A. 4ovek, A. P. 4ernokov", "и А. човек, А. П. Черноков"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
