@@ -26,6 +26,11 @@ constexpr std::size_t kSearchBudget = 20000;
 // units (eighths of a bit): how much likelier the letters must be for a less
 // usual reading to win ("a" as ъ, "ia" as я).
 constexpr int kReadingCostUnits = 24;
+// A chat reading that costs this much is a rare one ("ia" for я, "c" for к).
+constexpr int kRareChatReading = 11;
+bool isRareChatReading(const LatinReading& reading) {
+    return reading.chat && reading.cost >= kRareChatReading;
+}
 // The spellings of a word's beginning that are kept at each place in it,
 // the likeliest.
 constexpr std::size_t kSpellingsKept = 32;
@@ -116,6 +121,20 @@ CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::stri
     return spelled;
 }
 
+// Whether the spelling is a name of the list (a form it has only with a
+// capital first).
+bool CyrillicSpeller::isName(const std::vector<Step>& steps) const {
+    const WordTrie& names = m_words->names();
+    WordTrie::Node node = WordTrie::kRoot;
+    for (const Step& step : steps) {
+        node = names.find(step.reading->cyrillic, node);
+        if (node == WordTrie::kNone) {
+            return false;
+        }
+    }
+    return names.weight(node) != WordTrie::kNotAWord;
+}
+
 bool CyrillicSpeller::respell(std::string_view word, std::string_view letters, std::string& out) {
     if (word.size() > kMaxWordLength || !m_words->bulgarian().contains(letters)) {
         return false;
@@ -168,6 +187,16 @@ CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, b
     m_budget = kSearchBudget;
     search(0, WordTrie::kRoot, 0);
     const WordTrie& english = m_words->english();
+    // A name of the list that only a rare chat reading reaches is rather a
+    // name that the list does not have, as it is written: "Stilian" Стилиан,
+    // not Стилян by "ia" for я.
+    if (m_found && ascii::isCapital(static_cast<unsigned char>(word[0])) && !allCapitals(word) &&
+        std::any_of(m_best.begin(), m_best.end(),
+                    [](const Step& step) { return isRareChatReading(*step.reading); }) &&
+        isName(m_best)) {
+        m_found = false;
+        name = true;
+    }
     if (m_found) {
         // An English abbreviation in capitals, as the English list has it
         // ("OK", "TV"), stays when its Bulgarian reading is a rare form
@@ -411,7 +440,7 @@ void CyrillicSpeller::followStem(std::size_t at, WordTrie::Node node, int cost) 
     const WordTrie& trie = m_words->bulgarian();
     for (const LatinReading& reading :
          m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-        if (!spellsWordAt(at, reading)) {
+        if (!spellsWordAt(at, reading) || isRareChatReading(reading)) {
             continue;
         }
         const WordTrie::Node next = trie.find(reading.cyrillic, node);

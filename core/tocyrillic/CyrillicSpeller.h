@@ -65,6 +65,7 @@ private:
 
     Spelled spellUncached(std::string_view word, bool name, std::string& out);
     bool readAs(std::size_t at, std::string_view letters);
+    bool isName(const std::vector<Step>& steps) const;
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
     int letterCost(LetterModel::Context context, unsigned char letter);

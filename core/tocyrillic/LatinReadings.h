@@ -27,6 +27,8 @@ struct LatinReading {
     // Read so only at a word's end (a final ия as "ia"), where the word is in
     // no list.
     bool wordEnd = false;
+    // Only a chat style reads so, not the official system.
+    bool chat = false;
 };
 
 class LatinReadings {
@@ -54,7 +56,7 @@ public:
 
 private:
     void add(std::string latin, std::string cyrillic, int cost, bool capital = false,
-             bool wordEnd = false);
+             bool wordEnd = false, bool chat = false);
 
     std::array<std::vector<LatinReading>, 256> m_byFirstByte;
     std::vector<std::string> m_otherCharacters;

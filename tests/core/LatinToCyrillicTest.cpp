@@ -155,15 +155,18 @@ TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
 
 // A name keeps the cheapest readings, but where one spelling of its
 // beginning begins listed words and the cheapest does not, that one: a name
-// is often made from a word or a place (Търново, Търновската).
+// is often made from a word or a place (Търново, Търновската). A name of
+// the list wins over the cheapest readings unless only a rare chat reading
+// reaches it.
 TEST(LatinToCyrillicTest, ANameKeepsTheBeginningOfListedWords) {
     std::string reason;
     const auto words =
         WordData::parse(WordData::encode({{"\xF2\xFA\xF0\xED\xEE\xE2\xEE", 0},     // търново
                                           {"\xF0\xE0\xEA\xEE\xE2\xE8\xED\xE0", 0}, // раковина
                                           {"\xF2\xE0\xF0\xE0", 0},                 // тара
-                                          {"\xF0\xFA\xEA\xEE\xE2\xEE\xE4\xFF", 0}}, // ръководя
-                                         {}),
+                                          {"\xF0\xFA\xEA\xEE\xE2\xEE\xE4\xFF", 0}, // ръководя
+                                          {"\xF1\xF2\xE8\xEB\xFF\xED", 0}},        // стилян
+                                         {}, {}, {"\xF1\xF2\xE8\xEB\xFF\xED"}),
                         reason);
     ASSERT_TRUE(words) << reason;
     const Case cases[] = {
@@ -171,6 +174,12 @@ TEST(LatinToCyrillicTest, ANameKeepsTheBeginningOfListedWords) {
         // Both spellings begin words: the cheapest.
         {"i Rakovski", "и Раковски"},
         {"i Tarov", "и Таров"},
+        // A name of the list that a rare chat reading ("ia" for я) reaches
+        // is another name, written as it stands; by the usual readings, or
+        // in small letters, the list's.
+        {"i Stilian", "и Стилиан"},
+        {"-- Stilian", "-- Стилиан"},
+        {"i Stilyan, Stilqn, stilian", "и Стилян, Стилян, стилян"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
