@@ -26,7 +26,7 @@ struct BuiltInReading {
 constexpr BuiltInReading kOfficial[] = {
     // The official system (the default table), letter by letter.
     {"a", "а", 0},
-    {"a", "ъ", 12},
+    {"a", "ъ", 9},
     {"b", "б", 0},
     {"v", "в", 0},
     {"g", "г", 0},

@@ -289,16 +289,22 @@ std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, std:
         }
         other = neighbours::instead(m_letters, m_context.previous(), next);
     } else if (neighbours::mayTakeArticle(letters)) {
-        // A form in "-ат" that is used more than the one in "-ът" stays.
-        article = neighbours::articleForm(letters, m_context.previous());
+        // The form in "-ът" that is used most, unless the one in "-ат" is
+        // used more.
         const WordTrie& list = m_speller.words()->bulgarian();
         const auto weight = [&](std::string_view form) {
             const WordTrie::Node node = list.find(form);
             return node == WordTrie::kNone ? WordTrie::kNotAWord : list.weight(node);
         };
-        if (!article.empty() && weight(article) >= weight(letters)) {
-            other = article;
+        int best = weight(letters);
+        for (std::string& form : neighbours::articleForms(letters, m_context.previous())) {
+            const int formWeight = weight(form);
+            if (formWeight != WordTrie::kNotAWord && formWeight >= best) {
+                best = formWeight;
+                article = std::move(form);
+            }
         }
+        other = article;
         m_letters.assign(letters);
     } else {
         return letters;

@@ -46,6 +46,9 @@ constexpr bool rulesHaveTheirLength() {
 }
 static_assert(rulesHaveTheirLength());
 
+// The а letters before "-ат" that articleForms() tries as ъ too, at most.
+constexpr std::size_t kMaxOpenLetters = 3;
+
 struct Compiled {
     std::string spelling;
     std::string other;
@@ -104,17 +107,32 @@ std::string_view instead(std::string_view spelling, std::string_view before,
     return {};
 }
 
-std::string articleForm(std::string_view spelling, std::string_view before) {
+std::vector<std::string> articleForms(std::string_view spelling, std::string_view before) {
     // Words after which a verb is likelier: particles, pronouns and
     // clitics that go with one.
     static const std::string verbFirst =
         " " + cp1251("да ще не се си те ги го им ми ви ни му й я ли та аз ти той тя ние вие") + " ";
+    std::vector<std::string> forms;
     if (!mayTakeArticle(spelling) || listed(verbFirst, before)) {
-        return {};
+        return forms;
     }
-    std::string article(spelling);
-    article[article.size() - 2] = '\xFA';
-    return article;
+    // The а letters before the ending, each а or ъ.
+    std::vector<std::size_t> open;
+    for (std::size_t at = 0; at + 2 < spelling.size(); ++at) {
+        if (spelling[at] == '\xE0' && open.size() < kMaxOpenLetters) {
+            open.push_back(at);
+        }
+    }
+    for (std::size_t choice = 0; choice < (std::size_t{1} << open.size()); ++choice) {
+        std::string& form = forms.emplace_back(spelling);
+        form[form.size() - 2] = '\xFA';
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            if ((choice >> i & 1) != 0) {
+                form[open[i]] = '\xFA';
+            }
+        }
+    }
+    return forms;
 }
 
 } // namespace velmora::neighbours

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::neighbours {
 
@@ -34,18 +35,19 @@ inline bool mayChange(std::string_view spelling) {
 std::string_view instead(std::string_view spelling, std::string_view before,
                          std::string_view after);
 
-// Whether a form is one that articleForm() may change: four letters or more
+// Whether a form is one that articleForms() may change: four letters or more
 // in "-ат".
 inline bool mayTakeArticle(std::string_view spelling) {
     const std::size_t n = spelling.size();
     return n >= 4 && spelling[n - 2] == '\xE0' && spelling[n - 1] == '\xF2';
 }
 
-// For a form in "-ат" (lower-case Windows-1251), the same in "-ът" where
-// the word before does not call for a verb ("те печатат", but "печатът"
-// elsewhere: a noun with its article); empty otherwise. Whether the list
-// has that form is the caller's to check.
-std::string articleForm(std::string_view spelling, std::string_view before);
+// For a form in "-ат" (lower-case Windows-1251), the same letters in "-ът",
+// with its other а letters each а or ъ ("мажат": мажът, мъжът), where the
+// word before does not call for a verb ("те печатат", but "печатът"
+// elsewhere: a noun with its article); none otherwise. Which of them the
+// list has is the caller's to check.
+std::vector<std::string> articleForms(std::string_view spelling, std::string_view before);
 
 // The longest word that instead() looks at: a longer neighbour decides
 // nothing.

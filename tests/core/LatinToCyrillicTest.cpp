@@ -32,8 +32,8 @@ std::shared_ptr<const WordData> smallList(int samWeight = 3) {
         {"\xF7\xEE\xE2\xE5\xEA", 2},         // човек
         {"\xEE\xEA", 2},                     // ок
         {"\xED\xE5", 12},                    // не
-        {"\xE1\xE0\xE4\xE5\xEC", 5},         // бадем
-        {"\xE1\xFA\xE4\xE5\xEC", 6},         // бъдем
+        {"\xEC\xE0\xE6\xE0\xF2", 5},         // мажат
+        {"\xEC\xFA\xE6\xFA\xF2", 6},         // мъжът
         {"\xF7\xE0\xE2\xE4\xE0\xF0", 0},     // чавдар, a name (below)
         {"\xE0", 10},                        // а
         {"\xE0\xE7", 8},                     // аз
@@ -118,6 +118,8 @@ TEST(LatinToCyrillicTest, TheWordNextToItSettlesAWord) {
         // word before calls for a verb or the verb is used more.
         {"pechatat, te pechatat, da pechatat", "печатът, те печатат, да печатат", 3},
         {"bogat", "богат", 3},
+        // Other а letters of the word may be ъ too.
+        {"mazhat, te mazhat", "мъжът, те мажат", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -301,7 +303,9 @@ TEST(LatinToCyrillicTest, AProfileAddsItsReadings) {
 }
 
 // What the window and velmora-convert read: a table's own readings make
-// "a" nearly as likely ъ as а (бъдем, used a little more, wins over бадем);
+// "a" nearly as likely ъ as а (мъжът, with two ъ and used a little more,
+// wins over мажат, after "да", where the noun with its article is not
+// looked for);
 // the default table adds them only when it comes from a profile, as -p.
 TEST(LatinToCyrillicTest, TheReadingsOfATable) {
     const TMappingTable typed = testing::tableWith({{"ж", "zz"}});
@@ -312,14 +316,14 @@ TEST(LatinToCyrillicTest, TheReadingsOfATable) {
         bool fromProfile;
         std::string_view expected;
     } cases[] = {
-        {"the default table", defaults, false, "бадем ззаба"},
-        {"the default table from a profile", defaults, true, "бъдем ззаба"},
-        {"a value typed", typed, false, "бъдем жаба"},
-        {"a profile's value", typed, true, "бъдем жаба"},
+        {"the default table", defaults, false, "да мажат ззаба"},
+        {"the default table from a profile", defaults, true, "да мъжът ззаба"},
+        {"a value typed", typed, false, "да мъжът жаба"},
+        {"a profile's value", typed, true, "да мъжът жаба"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(convert("badem zzaba", LatinReadings::forTable(c.table, c.fromProfile)),
+        EXPECT_EQ(convert("da mazhat zzaba", LatinReadings::forTable(c.table, c.fromProfile)),
                   c.expected);
     }
 }
