@@ -157,11 +157,6 @@ struct UnitTable {
     alignas(64) std::array<std::array<std::uint8_t, kKeyRangeSize>, kPlaneImage> chains{};
     // Some image of at most kPlaneImage bytes holds a zero byte.
     bool anyZeroByte = false;
-    // The places whose image is longer than kNarrowImage bytes, a bit each
-    // (bit place % 8 of byte place / 8): a step of those kernels without such
-    // a character writes at most one byte for each of its bytes.
-    static constexpr std::size_t kNarrowImage = 2;
-    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> wide{};
     // Some image is longer than kPlaneImage.
     bool anyLong = false;
     // The blocks of sixteen places that hold А..я, the letters of nearly all
@@ -170,6 +165,12 @@ struct UnitTable {
     static constexpr std::size_t kLettersFirst = std::size_t(U'А' - kKeyRangeFirst);
     static constexpr std::size_t kLettersSize = std::size_t(U'я' - U'А' + 1);
     static_assert(kLettersFirst % kBlock == 0 && kLettersSize == 4 * kBlock);
+    // The places of А..я whose image is at most kNarrowImage bytes, a bit
+    // each (bit place % 8 of byte place / 8): a step whose key characters
+    // are all such letters looks up four blocks and writes at most one byte
+    // for each of its bytes, and one look-up in these sixteen bytes tells it.
+    static constexpr std::size_t kNarrowImage = 2;
+    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> narrowLetters{};
 
     // Every byte its own image and the second byte of a key character an
     // empty one. The key characters' images start empty too (units, planes
@@ -201,8 +202,10 @@ inline void UnitTable::set(std::size_t index, std::string_view image) {
     }
     anyZeroByte = anyZeroByte || (fits && image.find('\0') != std::string_view::npos);
     const auto bit = std::uint8_t(1u << (place % 8));
-    wide[place / 8] =
-        std::uint8_t(image.size() > kNarrowImage ? wide[place / 8] | bit : wide[place / 8] & ~bit);
+    const bool narrowLetter = place >= kLettersFirst && place < kLettersFirst + kLettersSize &&
+                              image.size() <= kNarrowImage;
+    narrowLetters[place / 8] = std::uint8_t(narrowLetter ? narrowLetters[place / 8] | bit
+                                                         : narrowLetters[place / 8] & ~bit);
     // The chained entries that read this place: its own and the next block's.
     for (std::size_t j = 0; j < kPlaneImage; ++j) {
         for (std::size_t at = place; at < std::min(place + 2 * kBlock, kKeyRangeSize);

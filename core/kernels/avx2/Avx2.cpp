@@ -151,13 +151,14 @@ VELMORA_AVX2 inline char* writeNarrowStep(const UnitTable& table, __m256i x, __m
     return compress(_mm256_extracti128_si256(slot, 1), keep >> 16, w);
 }
 
-// Where a key character's image is longer than UnitTable::kNarrowImage, given
-// the places: not zero there.
-VELMORA_AVX2 inline __m256i wideAt(const UnitTable& table, __m256i places) {
+// Where the places are narrow letters (UnitTable::narrowLetters): not zero
+// there. A place with the high bit set is none.
+VELMORA_AVX2 inline __m256i narrowLetterAt(const UnitTable& table, __m256i places) {
     alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
                                                            1, 2, 4, 8, 16, 32, 64, 128};
-    const __m256i bits = _mm256_shuffle_epi8(
-        block(table.wide.data()), _mm256_and_si256(_mm256_srli_epi16(places, 3), bytes(0x0F)));
+    const __m256i bits =
+        _mm256_shuffle_epi8(block(table.narrowLetters.data()),
+                            _mm256_and_si256(_mm256_srli_epi16(places, 3), bytes(0x0F)));
     return _mm256_and_si256(bits, _mm256_shuffle_epi8(block(kBits), places));
 }
 
@@ -185,14 +186,15 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
         const __m256i index =
             _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
                             _mm256_and_si256(next, bytes(utf8::kContinuationBits)));
-        const __m256i beyondLetters =
-            _mm256_andnot_si256(inRange(index, UnitTable::kLettersFirst,
-                                        UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
-                                first);
-        if (!_mm256_testz_si256(beyondLetters, beyondLetters)) {
-            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
-        } else if (_mm256_testz_si256(wideAt(table, index), first)) {
+        if (_mm256_testz_si256(
+                _mm256_cmpeq_epi8(narrowLetterAt(table, index), _mm256_setzero_si256()), first)) {
             w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
+        } else if (const __m256i beyondLetters = _mm256_andnot_si256(
+                       inRange(index, UnitTable::kLettersFirst,
+                               UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
+                       first);
+                   !_mm256_testz_si256(beyondLetters, beyondLetters)) {
+            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
         } else {
             w = writeStep<true>(table, x, first, second, index, lastStarts, w);
         }

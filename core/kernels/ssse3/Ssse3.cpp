@@ -129,14 +129,15 @@ VELMORA_SSSE3 inline char* writeNarrowStep(const UnitTable& table, __m128i x, __
     return compress(slot, keep, w);
 }
 
-// Where a key character's image is longer than UnitTable::kNarrowImage, given
-// the places: not zero there.
-VELMORA_SSSE3 inline __m128i wideAt(const UnitTable& table, __m128i places) {
+// Where the places are not narrow letters (UnitTable::narrowLetters): 0xFF
+// there. A place with the high bit set is none.
+VELMORA_SSSE3 inline __m128i notNarrowLetter(const UnitTable& table, __m128i places) {
     alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
                                                            1, 2, 4, 8, 16, 32, 64, 128};
-    const __m128i bits = _mm_shuffle_epi8(load(table.wide.data()),
+    const __m128i bits = _mm_shuffle_epi8(load(table.narrowLetters.data()),
                                           _mm_and_si128(_mm_srli_epi16(places, 3), bytes(0x0F)));
-    return _mm_and_si128(bits, _mm_shuffle_epi8(load(kBits), places));
+    return _mm_cmpeq_epi8(_mm_and_si128(bits, _mm_shuffle_epi8(load(kBits), places)),
+                          _mm_setzero_si128());
 }
 
 // v in lo..hi, unsigned.
@@ -172,15 +173,13 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
         const __m128i index =
             _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
                          _mm_and_si128(next, bytes(utf8::kContinuationBits)));
-        const __m128i beyondLetters =
-            _mm_andnot_si128(inRange(index, UnitTable::kLettersFirst,
-                                     UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
-                             first);
-        if (_mm_movemask_epi8(beyondLetters) != 0) {
-            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
-        } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(wideAt(table, index), first),
-                                                    _mm_setzero_si128())) == 0xFFFF) {
+        if (_mm_movemask_epi8(_mm_and_si128(notNarrowLetter(table, index), first)) == 0) {
             w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
+        } else if (_mm_movemask_epi8(_mm_andnot_si128(
+                       inRange(index, UnitTable::kLettersFirst,
+                               UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
+                       first)) != 0) {
+            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
         } else {
             w = writeStep<true>(table, x, first, second, index, lastStarts, w);
         }
