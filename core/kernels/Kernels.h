@@ -63,9 +63,6 @@ using FromUtf16Fn = char* (*)(const char16_t* p, const char16_t* end, char* out)
 // may reach, and the input bytes one step may take.
 constexpr std::size_t kOutputReach = 64;
 constexpr std::size_t kWidestStep = 64;
-// How far past `stop` a substitution may take input bytes: a step that starts
-// before it, then a character or eight ASCII bytes.
-constexpr std::size_t kInputReach = kWidestStep + 8;
 
 // The instruction sets beyond x86-64's baseline (which has SSE2) that a
 // kernel may be compiled for, one bit each.
@@ -173,6 +170,8 @@ Progress substituteSse2(const UnitTable& table, const unsigned char* p, const un
                         const unsigned char* end, char* w);
 const unsigned char* findRuledWordSse2(const unsigned char* p, const unsigned char* end);
 const unsigned char* validRunEndSse2(const unsigned char* p, const unsigned char* end);
+bool holdsByteInSse2(const unsigned char* p, const unsigned char* end, unsigned char low,
+                     unsigned char high);
 #endif
 
 // What every kernel does the same way: a text too short for its steps, the

@@ -31,43 +31,7 @@ std::string CyrillicToLatin::convert(std::string_view text) const {
     return out;
 }
 
-namespace {
-
-// What makes a text take the slower way: a combining mark, which may compose
-// with the letter before it, and with ISO 9 a letter beyond the key range.
-bool isPlain(std::string_view block) {
-    return !cyrillic::mayCompose(block);
-}
-
-bool isPlainIso9(std::string_view block) {
-    return !cyrillic::mayCompose(block) && !cyrillic::mayHoldLettersBeyondKeys(block);
-}
-
-// The bytes after a block of the substitution that decide whether it is
-// plain: the rest of a letter of two bytes that the block's end parts, and
-// the lead byte of a mark after it.
-constexpr std::size_t kMarkContext = 2;
-
-} // namespace
-
 void CyrillicToLatin::convertAppend(std::string_view text, std::string& out) const {
-    // Nearly every text is plain: the fast passes check it block by block as
-    // they convert, each block while it is in cache, instead of a pass over
-    // the whole text first. From the first block that is not plain on, the
-    // text takes the way below, which composes and looks for the letters
-    // beyond the keys first; the fast passes stop only where that way's
-    // conversion of the rest follows on from theirs.
-    const Substitution::PlainCheck plain = m_iso9 ? isPlainIso9 : isPlain;
-    std::size_t done = 0;
-    if (m_official) {
-        done = m_official->convertWhilePlain(text, out, plain);
-    } else if (const Substitution* substitution = m_plan->onlySubstitution()) {
-        done = substitution->applyWhilePlain(text, out, plain, kMarkContext);
-    }
-    text.remove_prefix(done);
-    if (text.empty()) {
-        return;
-    }
     if (cyrillic::mayCompose(text)) {
         std::string composed;
         composed.reserve(text.size());

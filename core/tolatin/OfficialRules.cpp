@@ -273,22 +273,15 @@ void OfficialPlan::convert(std::string_view text, std::string& out, bool mayHold
     const bool plainText = !(mayHoldMarks && cyrillic::mayCompose(text)) &&
                            !(m_iso9 && cyrillic::mayHoldLettersBeyondKeys(text));
     if (m_fast && plainText) {
-        convertFast(text, out, nullptr);
+        convertFast(text, out);
     } else {
         convertByWords(text, out);
     }
 }
 
-std::size_t OfficialPlan::convertWhilePlain(std::string_view text, std::string& out,
-                                            Substitution::PlainCheck plain) const {
-    return m_fast ? convertFast(text, out, plain) : 0;
-}
-
-std::size_t OfficialPlan::convertFast(std::string_view text, std::string& out,
-                                      Substitution::PlainCheck plain) const {
+void OfficialPlan::convertFast(std::string_view text, std::string& out) const {
     const kernels::Kernel& kernel = kernels::active();
-    const unsigned char* const begin = utf8::bytesOf(text);
-    const unsigned char* p = begin;
+    const unsigned char* p = utf8::bytesOf(text);
     const unsigned char* const end = p + text.size();
     std::size_t written = out.size();
     out.reserve(written + m_plain->sizeHint(text.size()));
@@ -298,10 +291,6 @@ std::size_t OfficialPlan::convertFast(std::string_view text, std::string& out,
         const unsigned char* blockEnd = p + std::min<std::size_t>(kBlock, std::size_t(end - p));
         while (blockEnd < end && !isAsciiGap(blockEnd[-1])) {
             ++blockEnd;
-        }
-        if (plain != nullptr &&
-            !plain(text.substr(std::size_t(p - begin), std::size_t(blockEnd - p)))) {
-            break;
         }
         // The plain converter's bound holds any conversion by images of at
         // most seven bytes, the reach of the last store included; the
@@ -316,7 +305,6 @@ std::size_t OfficialPlan::convertFast(std::string_view text, std::string& out,
         p = blockEnd;
     }
     out.resize(written);
-    return std::size_t(p - begin);
 }
 
 // Most words convert letter by letter, as the plain table's substitution

@@ -42,15 +42,6 @@ public:
     // already; without mayHoldMarks, the text holds no combining mark.
     void convert(std::string_view text, std::string& out, bool mayHoldMarks) const;
 
-    // As convert, block by block while each block is plain (see
-    // Substitution::applyWhilePlain; a block ends after a byte between
-    // words, so it needs no bytes after it). Returns how many bytes of text
-    // it converted: all of them, none where the rules take no fast path, or
-    // those before the first block that is not plain, which end between
-    // words.
-    std::size_t convertWhilePlain(std::string_view text, std::string& out,
-                                  Substitution::PlainCheck plain) const;
-
     // The streaming cut of the rules: see CyrillicToLatin::safePrefix.
     static std::size_t safePrefix(std::string_view text);
 
@@ -63,8 +54,7 @@ public:
     static const std::array<Taken, 4> kTakenLetters;
 
 private:
-    std::size_t convertFast(std::string_view text, std::string& out,
-                            Substitution::PlainCheck plain) const;
+    void convertFast(std::string_view text, std::string& out) const;
     char* convertBlock(const kernels::Kernel& kernel, const unsigned char* p,
                        const unsigned char* end, char* w) const;
     char* convertWords(const unsigned char* p, const unsigned char* end, char* w) const;

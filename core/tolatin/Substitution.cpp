@@ -64,31 +64,20 @@ std::size_t Substitution::imageLength(std::size_t index) const {
 }
 
 std::size_t Substitution::outputBound(std::size_t n) const {
-    // A key character takes two bytes, anything else passes through; the
-    // kernel may take bytes past the end (kInputReach), and the last store
-    // may reach past the output's end.
-    return ((n + kernels::kInputReach) * std::max<std::size_t>(m_longest, 2) + 1) / 2 +
+    // A key character takes two bytes, anything else passes through; a step
+    // that starts before the end may take kWidestStep bytes and finish a
+    // character or eight ASCII bytes, and the last store may reach past the
+    // output's end.
+    return ((n + kernels::kWidestStep + 8) * std::max<std::size_t>(m_longest, 2) + 1) / 2 +
            kernels::kOutputReach;
 }
 
 void Substitution::apply(std::string_view text, std::string& out) const {
     if (m_allShort) {
-        applyShort(text, out, nullptr, 0);
+        applyShort(text, out);
     } else {
         applyGeneral(text, out);
     }
-}
-
-std::size_t Substitution::applyWhilePlain(std::string_view text, std::string& out, PlainCheck plain,
-                                          std::size_t context) const {
-    if (m_allShort) {
-        return applyShort(text, out, plain, context);
-    }
-    if (!plain(text)) {
-        return 0;
-    }
-    applyGeneral(text, out);
-    return text.size();
 }
 
 void Substitution::apply(std::u32string_view text, std::u32string& out) const {
@@ -103,24 +92,15 @@ void Substitution::apply(std::u32string_view text, std::u32string& out) const {
     }
 }
 
-std::size_t Substitution::applyShort(std::string_view text, std::string& out, PlainCheck plain,
-                                     std::size_t context) const {
+void Substitution::applyShort(std::string_view text, std::string& out) const {
     const kernels::Kernel& kernel = kernels::active();
-    const unsigned char* const begin = utf8::bytesOf(text);
-    const unsigned char* const end = begin + text.size();
-    const unsigned char* p = begin;
+    const unsigned char* const end = utf8::bytesOf(text) + text.size();
+    const unsigned char* p = utf8::bytesOf(text);
     std::size_t written = out.size();
     out.reserve(written + outputBound(text.size()));
     while (p < end) {
         const unsigned char* const blockEnd =
             p + std::min<std::size_t>(std::size_t(end - p), kBlock);
-        // The kernel may take bytes past the block's end.
-        if (plain != nullptr &&
-            !plain(text.substr(std::size_t(p - begin),
-                               std::min(std::size_t(blockEnd - p) + kernels::kInputReach + context,
-                                        std::size_t(end - p))))) {
-            break;
-        }
         // A step that starts before the block's end may go past it. The room
         // is kept from block to block and cut to size once at the end: each
         // resize writes zeros over all the room it adds.
@@ -134,7 +114,6 @@ std::size_t Substitution::applyShort(std::string_view text, std::string& out, Pl
         written += std::size_t(done.written - start);
     }
     out.resize(written);
-    return std::size_t(p - begin);
 }
 
 void Substitution::applyGeneral(std::string_view text, std::string& out) const {

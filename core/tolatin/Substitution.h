@@ -25,19 +25,6 @@ public:
     void apply(std::string_view text, std::string& out) const;
     void apply(std::u32string_view text, std::u32string& out) const;
 
-    // Whether a block of text may convert as it stands: that nothing done
-    // before the substitution (composing marks, say) would change it. It is
-    // given the block and the bytes after it that could change the block.
-    using PlainCheck = bool (*)(std::string_view block);
-
-    // As apply, block by block while each block is plain: each is checked
-    // just before it converts, while it is in cache, with `context` bytes
-    // after the bytes it may take. Returns how many bytes of text it
-    // converted: all of them, or those before the first block that is not
-    // plain (never inside a key character).
-    std::size_t applyWhilePlain(std::string_view text, std::string& out, PlainCheck plain,
-                                std::size_t context) const;
-
     // The room in out that apply on n bytes needs when every image is short
     // (fixed-size stores included); an estimate otherwise.
     std::size_t outputBound(std::size_t n) const;
@@ -62,8 +49,7 @@ private:
     Substitution(Entries entries, Images start, Images images, KeyRangeSet deferred);
 
     std::u32string expand(char32_t c) const;
-    std::size_t applyShort(std::string_view text, std::string& out, PlainCheck plain,
-                           std::size_t context) const;
+    void applyShort(std::string_view text, std::string& out) const;
     void applyGeneral(std::string_view text, std::string& out) const;
 
     // The run's entries and what each character is taken for before them,

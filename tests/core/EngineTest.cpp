@@ -7,7 +7,6 @@
 #include "tests/core/TableEdits.h"
 #include "tests/support/EachKernel.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
@@ -469,55 +468,6 @@ TEST(Engine, ReadsCyrillicAsWritten) {
                                       : velmora::reference::convertEscaped(c.input, t, withIso9),
                   c.expected)
             << "the case itself is wrong";
-    }
-}
-
-// The fast passes look for marks and for letters beyond the key range block
-// by block as they convert, and from the first block that holds one the
-// text takes the slow way: a letter at a block's end and a mark that starts
-// the next block, or a letter of two bytes that the block's end parts, must
-// still compose. Each text puts such a letter, its mark or a letter beyond
-// the keys at every place around the end of the first block (16 KiB) and
-// the bytes a kernel's step may take past it, among key letters, in every
-// mode. The text's three parts meet where a word ends and no mark may
-// compose, so the whole converts as its parts do alone.
-TEST(Engine, ComposesWhereTheFastPassesBlocksEnd) {
-    std::string before;
-    while (before.size() < 16 * 1024 - 64) {
-        before += "Жаба и жаби. ";
-    }
-    const std::string after = " жаби и жаба " + before;
-    const char* const rare[] = {"и\u0306", "ә\u0308", "Ӂ", "е\u0300\u0301"};
-    for (const Rules rules : {Rules::Table, Rules::Official}) {
-        for (const OtherLetters otherLetters : {OtherLetters::Kept, OtherLetters::Iso9}) {
-            const TMappingTable table;
-            const CyrillicToLatin converter(table, rules, otherLetters);
-            const bool withIso9 = otherLetters == OtherLetters::Iso9;
-            for (const char* letters : rare) {
-                for (std::size_t padding = 0; padding < 100; ++padding) {
-                    const std::string middle = std::string(padding, '.') + "жжжжж" + letters + "жж";
-                    const std::string middleExpected =
-                        rules == Rules::Official
-                            ? velmora::reference::convertOfficial(middle, table, withIso9)
-                            : velmora::reference::convertEscaped(middle, table, withIso9);
-                    const std::string expected =
-                        converter.convert(before) + middleExpected + converter.convert(after);
-                    const std::string text = before + middle + after;
-                    forEachKernel([&](const velmora::kernels::Kernel& kernel) {
-                        // The place of the first difference, not two texts
-                        // of 32 KiB.
-                        const std::string converted = converter.convert(text);
-                        const auto differ = std::mismatch(converted.begin(), converted.end(),
-                                                          expected.begin(), expected.end());
-                        ASSERT_TRUE(differ.first == converted.end() &&
-                                    differ.second == expected.end())
-                            << kernel.name << ", " << letters << " after " << padding
-                            << " dots, official rules " << (rules == Rules::Official) << ", ISO 9 "
-                            << withIso9 << ": differs at " << (differ.first - converted.begin());
-                    });
-                }
-            }
-        }
     }
 }
 

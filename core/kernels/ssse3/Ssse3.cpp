@@ -188,10 +188,10 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
     return substituteBytes(table, p, stop, end, w);
 }
 
-const Kernel kSsse3{"ssse3",          isaSetOf(VELMORA_SSSE3_TARGETS),
-                    substituteSsse3,  findRuledWordSse2,
-                    validRunEndSse2,  fromUtf16Units,
-                    holdsByteInBytes, findPairSse2};
+const Kernel kSsse3{"ssse3",         isaSetOf(VELMORA_SSSE3_TARGETS),
+                    substituteSsse3, findRuledWordSse2,
+                    validRunEndSse2, fromUtf16Units,
+                    holdsByteInSse2, findPairSse2};
 
 } // namespace velmora::kernels
 
