@@ -146,6 +146,105 @@ VELMORA_SSSE3 inline __m128i inRange(__m128i v, int lo, int hi) {
     return _mm_cmpeq_epi8(_mm_min_epu8(shifted, bytes(hi - lo)), shifted);
 }
 
+// A step of sixteen bytes: the general one, for any key characters.
+VELMORA_SSSE3 inline Progress step(const UnitTable& table, const unsigned char* p, char* w) {
+    const __m128i x = load(p);
+    if (_mm_movemask_epi8(x) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+        return {p + kStep, w + kStep};
+    }
+    const __m128i next = load(p + 1);
+    const __m128i first =
+        _mm_and_si128(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)), continuationBytes(next));
+    // A key character that starts in the last byte waits for the next step.
+    const unsigned lastStarts = unsigned(_mm_movemask_epi8(first)) >> (kStep - 1);
+    const __m128i second = _mm_slli_si128(first, 1);
+    // keyIndexAt. The bits shifted across byte lanes are masked off.
+    const __m128i index = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
+                                       _mm_and_si128(next, bytes(utf8::kContinuationBits)));
+    if (_mm_movemask_epi8(_mm_and_si128(notNarrowLetter(table, index), first)) == 0) {
+        w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
+    } else if (_mm_movemask_epi8(
+                   _mm_andnot_si128(inRange(index, UnitTable::kLettersFirst,
+                                            UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
+                                    first)) != 0) {
+        w = writeStep<false>(table, x, first, second, index, lastStarts, w);
+    } else {
+        w = writeStep<true>(table, x, first, second, index, lastStarts, w);
+    }
+    return {p + kStep - lastStarts, w};
+}
+
+// Sixteen bytes of a double step, classified: where key characters start,
+// and their places there (0xFF elsewhere, which every look-up of a block
+// reads as zero).
+struct Half {
+    __m128i x;
+    __m128i first;
+    __m128i places;
+};
+
+VELMORA_SSSE3 inline Half halfAt(const unsigned char* p) {
+    const __m128i x = load(p);
+    const __m128i next = load(p + 1);
+    // Continuation bytes are those below 0xC0 taken as signed.
+    const __m128i first = _mm_and_si128(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)),
+                                        _mm_cmpgt_epi8(bytes(0xC0), next));
+    // keyIndexAt. The bits shifted across byte lanes are masked off.
+    const __m128i index = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
+                                       _mm_and_si128(next, bytes(utf8::kContinuationBits)));
+    return {x, first, _mm_or_si128(index, _mm_cmpeq_epi8(first, _mm_setzero_si128()))};
+}
+
+// Bytes 1 and 2 of the images of the letters А..я at sixteen places, by the
+// four blocks of each plane, the two planes side by side (a place with the
+// high bit set reads as zero).
+VELMORA_SSSE3 inline void lookupLetters(const UnitTable& table, __m128i places, __m128i& image0,
+                                        __m128i& image1) {
+    const auto block = [](const std::uint8_t* entries) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(entries));
+    };
+    constexpr std::size_t kFirst = UnitTable::kLettersFirst / UnitTable::kBlock;
+    constexpr std::size_t kBlocks = UnitTable::kLettersSize / UnitTable::kBlock;
+    places = _mm_sub_epi8(places, bytes(int(UnitTable::kLettersFirst)));
+    image0 = _mm_shuffle_epi8(block(table.planes[0].data() + UnitTable::kLettersFirst), places);
+    image1 = _mm_shuffle_epi8(block(table.planes[1].data() + UnitTable::kLettersFirst), places);
+    const __m128i nextBlock = bytes(int(UnitTable::kBlock));
+    for (std::size_t k = kFirst + 1; k < kFirst + kBlocks; ++k) {
+        places = _mm_sub_epi8(places, nextBlock);
+        image0 = _mm_xor_si128(
+            image0,
+            _mm_shuffle_epi8(block(table.chains[0].data() + k * UnitTable::kBlock), places));
+        image1 = _mm_xor_si128(
+            image1,
+            _mm_shuffle_epi8(block(table.chains[1].data() + k * UnitTable::kBlock), places));
+    }
+}
+
+// The narrow step's images of a half whose key characters are all narrow
+// letters, given the half before it (zero for the first half): a key
+// character's image byte 1 at its first byte, byte 2 at its second, which
+// may be the half's first byte. A place that holds no key character's byte
+// keeps its byte. Returns the half's key bytes in key.
+VELMORA_SSSE3 inline __m128i narrowSlots(const UnitTable& table, const Half& half,
+                                         __m128i firstBefore, __m128i image1Before, __m128i& image1,
+                                         __m128i& key) {
+    __m128i image0;
+    lookupLetters(table, half.places, image0, image1);
+    const __m128i second = _mm_alignr_epi8(half.first, firstBefore, kStep - 1);
+    key = _mm_or_si128(half.first, second);
+    return _mm_or_si128(_mm_or_si128(image0, _mm_alignr_epi8(image1, image1Before, kStep - 1)),
+                        _mm_andnot_si128(key, half.x));
+}
+
+// The bytes of a half that are kept: every byte that is no key character's,
+// and those of an image.
+VELMORA_SSSE3 inline unsigned keptOf(__m128i slots, __m128i key) {
+    return ~unsigned(
+               _mm_movemask_epi8(_mm_and_si128(key, _mm_cmpeq_epi8(slots, _mm_setzero_si128())))) &
+           0xFFFFu;
+}
+
 } // namespace
 
 VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned char* p,
@@ -154,36 +253,47 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
     if (table.anyLong || table.anyZeroByte) {
         return substituteSse2(table, p, stop, end, w);
     }
-    // A step looks at the byte after its sixteen.
-    while (p < stop && end - p > kStep) {
-        const __m128i x = load(p);
-        if (_mm_movemask_epi8(x) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
-            p += kStep;
-            w += kStep;
+    // Thirty-two bytes a step while its key characters are all narrow letters
+    // (the checks and the loop once for both halves); a step that holds any
+    // other key character takes its first sixteen bytes by the general step.
+    // A step looks at the byte after its thirty-two.
+    while (p < stop && end - p > 2 * kStep) {
+        const __m128i xa = load(p);
+        const __m128i xb = load(p + kStep);
+        if (_mm_movemask_epi8(_mm_or_si128(xa, xb)) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), xa);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w + kStep), xb);
+            p += 2 * kStep;
+            w += 2 * kStep;
             continue;
         }
-        const __m128i next = load(p + 1);
-        const __m128i first = _mm_and_si128(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)),
-                                            continuationBytes(next));
-        // A key character that starts in the last byte waits for the next step.
-        const unsigned lastStarts = unsigned(_mm_movemask_epi8(first)) >> (kStep - 1);
-        const __m128i second = _mm_slli_si128(first, 1);
-        // keyIndexAt. The bits shifted across byte lanes are masked off.
-        const __m128i index =
-            _mm_or_si128(_mm_and_si128(_mm_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
-                         _mm_and_si128(next, bytes(utf8::kContinuationBits)));
-        if (_mm_movemask_epi8(_mm_and_si128(notNarrowLetter(table, index), first)) == 0) {
-            w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
-        } else if (_mm_movemask_epi8(_mm_andnot_si128(
-                       inRange(index, UnitTable::kLettersFirst,
-                               UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
-                       first)) != 0) {
-            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
-        } else {
-            w = writeStep<true>(table, x, first, second, index, lastStarts, w);
+        const Half a = halfAt(p);
+        const Half b = halfAt(p + kStep);
+        if (_mm_movemask_epi8(
+                _mm_or_si128(_mm_and_si128(notNarrowLetter(table, a.places), a.first),
+                             _mm_and_si128(notNarrowLetter(table, b.places), b.first))) != 0) {
+            const Progress done = step(table, p, w);
+            p = done.read;
+            w = done.written;
+            continue;
         }
-        p += kStep - lastStarts;
+        // A key character that starts in the last byte waits for the next step.
+        const unsigned lastStarts = unsigned(_mm_movemask_epi8(b.first)) >> (kStep - 1);
+        __m128i image1a;
+        __m128i image1b;
+        __m128i keyA;
+        __m128i keyB;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i slotsA = narrowSlots(table, a, zero, zero, image1a, keyA);
+        w = compress(slotsA, keptOf(slotsA, keyA), w);
+        const __m128i slotsB = narrowSlots(table, b, a.first, image1a, image1b, keyB);
+        w = compress(slotsB, keptOf(slotsB, keyB) & ~(lastStarts << (kStep - 1)), w);
+        p += 2 * kStep - lastStarts;
+    }
+    while (p < stop && end - p > kStep) {
+        const Progress done = step(table, p, w);
+        p = done.read;
+        w = done.written;
     }
     return substituteBytes(table, p, stop, end, w);
 }
