@@ -237,6 +237,47 @@ VELMORA_SSSE3 inline __m128i narrowSlots(const UnitTable& table, const Half& hal
                         _mm_andnot_si128(key, half.x));
 }
 
+// The images of a half whose key characters have images of up to four bytes
+// at w, given the half before it (zero for the first half): each byte
+// yields up to two output bytes (a byte of its own itself, a key
+// character's first byte its image's bytes 1-2, its second byte, which may
+// be the half's first byte, the rest), compressed to those there are. The
+// half's images' bytes 3-4 go to the half after it (image2, image3); a key
+// character that starts in the half's last byte is not written (dropLast).
+template <bool kLetters>
+VELMORA_SSSE3 inline char* writeHalf(const UnitTable& table, const Half& half, __m128i firstBefore,
+                                     __m128i image2Before, __m128i image3Before, __m128i& image2,
+                                     __m128i& image3, unsigned dropLast, char* w) {
+    const __m128i image0 = lookup<kLetters>(table, 0, half.places);
+    const __m128i image1 = lookup<kLetters>(table, 1, half.places);
+    image2 = lookup<kLetters>(table, 2, half.places);
+    image3 = lookup<kLetters>(table, 3, half.places);
+    const __m128i second = _mm_alignr_epi8(half.first, firstBefore, kStep - 1);
+    const __m128i key = _mm_or_si128(half.first, second);
+    const __m128i slot0 =
+        _mm_or_si128(_mm_or_si128(image0, _mm_alignr_epi8(image2, image2Before, kStep - 1)),
+                     _mm_andnot_si128(key, half.x));
+    const __m128i slot1 = _mm_or_si128(image1, _mm_alignr_epi8(image3, image3Before, kStep - 1));
+    // Images hold no zero byte here: an image's bytes past its end are zero.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i drop0 = _mm_and_si128(key, _mm_cmpeq_epi8(slot0, zero));
+    const __m128i drop1 =
+        _mm_or_si128(_mm_xor_si128(key, bytes(0xFF)), _mm_cmpeq_epi8(slot1, zero));
+    // Places 0-7 in a, 8-15 in b, two candidates each.
+    const unsigned keepA = ~unsigned(_mm_movemask_epi8(_mm_unpacklo_epi8(drop0, drop1))) & 0xFFFFu;
+    const unsigned keepB = ~unsigned(_mm_movemask_epi8(_mm_unpackhi_epi8(drop0, drop1))) &
+                           ~(dropLast * 0xC000u) & 0xFFFFu;
+    w = compress(_mm_unpacklo_epi8(slot0, slot1), keepA, w);
+    return compress(_mm_unpackhi_epi8(slot0, slot1), keepB, w);
+}
+
+// Where the places of a half's key characters are beyond А..я.
+VELMORA_SSSE3 inline __m128i beyondLetters(const Half& half) {
+    return _mm_andnot_si128(inRange(half.places, UnitTable::kLettersFirst,
+                                    UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
+                            half.first);
+}
+
 // The bytes of a half that are kept: every byte that is no key character's,
 // and those of an image.
 VELMORA_SSSE3 inline unsigned keptOf(__m128i slots, __m128i key) {
@@ -253,10 +294,8 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
     if (table.anyLong || table.anyZeroByte) {
         return substituteSse2(table, p, stop, end, w);
     }
-    // Thirty-two bytes a step while its key characters are all narrow letters
-    // (the checks and the loop once for both halves); a step that holds any
-    // other key character takes its first sixteen bytes by the general step.
-    // A step looks at the byte after its thirty-two.
+    // Thirty-two bytes a step, made of two halves: the checks and the loop
+    // once for both. A step looks at the byte after its thirty-two.
     while (p < stop && end - p > 2 * kStep) {
         const __m128i xa = load(p);
         const __m128i xb = load(p + kStep);
@@ -272,9 +311,24 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
         if (_mm_movemask_epi8(
                 _mm_or_si128(_mm_and_si128(notNarrowLetter(table, a.places), a.first),
                              _mm_and_si128(notNarrowLetter(table, b.places), b.first))) != 0) {
-            const Progress done = step(table, p, w);
-            p = done.read;
-            w = done.written;
+            // Some key character's image is longer than two bytes, or it is
+            // none of А..я: each half by the general step's look-ups.
+            const unsigned lastStarts = unsigned(_mm_movemask_epi8(b.first)) >> (kStep - 1);
+            const __m128i zero = _mm_setzero_si128();
+            __m128i image2a;
+            __m128i image3a;
+            __m128i image2b;
+            __m128i image3b;
+            if (_mm_movemask_epi8(_mm_or_si128(beyondLetters(a), beyondLetters(b))) != 0) {
+                w = writeHalf<false>(table, a, zero, zero, zero, image2a, image3a, 0, w);
+                w = writeHalf<false>(table, b, a.first, image2a, image3a, image2b, image3b,
+                                     lastStarts, w);
+            } else {
+                w = writeHalf<true>(table, a, zero, zero, zero, image2a, image3a, 0, w);
+                w = writeHalf<true>(table, b, a.first, image2a, image3a, image2b, image3b,
+                                    lastStarts, w);
+            }
+            p += 2 * kStep - lastStarts;
             continue;
         }
         // A key character that starts in the last byte waits for the next step.
