@@ -203,14 +203,94 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
     return substituteSsse3(table, p, stop, end, w);
 }
 
-// Where a letter of the key range is, from where the range's lead bytes are
-// in the step (leads) and the bytes one place on (y).
-VELMORA_AVX2 inline __m256i letter(const __m256i (&leads)[2], __m256i y, TwoBytes c) {
-    return _mm256_and_si256(leads[keyLeadIndex(c.lead)], equals(y, c.second));
+// The letters the search for the official rules looks for, told by byte
+// shuffles: each class of them is a bit, and a letter's second byte gives
+// the classes it may be of by two look-ups, of its low four bits and of its
+// high four; its lead byte keeps those of its own, bits 0-3 for the key
+// range's first lead byte and 4-7 for its second. A class takes the bit of
+// its mask in LetterMasks (kBase) for the first lead byte and the bit four
+// above for the second, so that one shift joins a mask's two classes.
+namespace ruled {
+
+struct Class {
+    TwoByteRange letters;
+    unsigned base;
+};
+
+constexpr unsigned kCapital = 0;
+constexpr unsigned kI = 1;
+constexpr unsigned kYa = 2;
+// Б and ъ share a base: Б has the first lead byte and ъ the second (checked
+// below), so each is read from its own bit, not joined.
+constexpr unsigned kBeOrHardSign = 3;
+
+consteval TwoByteRange only(TwoBytes c) {
+    return {c.lead, c.second, c.second};
 }
 
-VELMORA_AVX2 inline __m256i within(const __m256i (&leads)[2], __m256i y, TwoByteRange range) {
-    return _mm256_and_si256(leads[keyLeadIndex(range.lead)], inRange(y, range.low, range.high));
+constexpr Class kClasses[] = {
+    {kCapitals, kCapital},
+    {kOldLetters, kCapital},
+    {only(kSmallI), kI},
+    {only(kCapitalI), kI},
+    {only(kSmallYa), kYa},
+    {only(kCapitalYa), kYa},
+    {only(kCapitalBe), kBeOrHardSign},
+    {only(kSmallHardSign), kBeOrHardSign},
+};
+static_assert(keyLeadIndex(kCapitalBe.lead) == 0 && keyLeadIndex(kSmallHardSign.lead) == 1);
+
+constexpr unsigned bitOf(const Class& c) {
+    return 1u << (c.base + 4 * keyLeadIndex(c.letters.lead));
+}
+
+constexpr unsigned kLeadBits[] = {0x0F, 0xF0};
+
+struct Table {
+    alignas(16) std::array<std::uint8_t, 16> low{};
+    alignas(16) std::array<std::uint8_t, 16> high{};
+};
+
+consteval Table makeTable() {
+    Table table;
+    for (const Class& c : kClasses) {
+        for (unsigned b = c.letters.low; b <= c.letters.high; ++b) {
+            table.low[b & 0x0F] = std::uint8_t(table.low[b & 0x0F] | bitOf(c));
+            table.high[b >> 4] = std::uint8_t(table.high[b >> 4] | bitOf(c));
+        }
+    }
+    return table;
+}
+
+constexpr Table kTable = makeTable();
+
+// The look-ups give every class exactly its letters: each class's second
+// bytes are all the pairs of the high and low halves that they hold, and no
+// two classes of a lead byte share a bit.
+static_assert([] {
+    for (const unsigned char lead : {kKeyLeads.low, kKeyLeads.high}) {
+        for (unsigned b = 0; b < 0x100; ++b) {
+            unsigned expected = 0;
+            for (const Class& c : kClasses) {
+                if (c.letters.holds(lead, static_cast<unsigned char>(b))) {
+                    expected |= bitOf(c);
+                }
+            }
+            const unsigned found =
+                kTable.low[b & 0x0F] & kTable.high[b >> 4] & kLeadBits[keyLeadIndex(lead)];
+            if (found != expected) {
+                return false;
+            }
+        }
+    }
+    return true;
+}());
+
+} // namespace ruled
+
+// Bit kBit of each byte, as a mask.
+template <int kBit> VELMORA_AVX2 inline std::uint64_t bitMask(__m256i v) {
+    return mask(_mm256_slli_epi16(v, 7 - kBit));
 }
 
 // What the search for the official rules knows of the 32 places from p on
@@ -218,14 +298,26 @@ VELMORA_AVX2 inline __m256i within(const __m256i (&leads)[2], __m256i y, TwoByte
 VELMORA_AVX2 inline LetterMasks letterMasks(const unsigned char* p) {
     const __m256i x = load(p);
     const __m256i y = load(p + 1);
-    const __m256i leads[] = {equals(x, kKeyLeads.low), equals(x, kKeyLeads.high)};
+    const __m256i lowHalves = bytes(0x0F);
+    const __m256i leadBits =
+        _mm256_or_si256(_mm256_and_si256(equals(x, kKeyLeads.low), bytes(ruled::kLeadBits[0])),
+                        _mm256_and_si256(equals(x, kKeyLeads.high), bytes(ruled::kLeadBits[1])));
+    const __m256i classes = _mm256_and_si256(
+        leadBits,
+        _mm256_and_si256(
+            _mm256_shuffle_epi8(block(ruled::kTable.low.data()), _mm256_and_si256(y, lowHalves)),
+            _mm256_shuffle_epi8(block(ruled::kTable.high.data()),
+                                _mm256_and_si256(_mm256_srli_epi16(y, 4), lowHalves))));
+    // Bits 0-3 of each byte joined with bits 4-7 of the same byte (the bits
+    // the shift brings in from the next byte land in bits 4-7).
+    const __m256i joined = _mm256_or_si256(classes, _mm256_srli_epi16(classes, 4));
     return {
         mask(inRange(x, 'A', 'Z')),
-        mask(_mm256_or_si256(within(leads, y, kCapitals), within(leads, y, kOldLetters))),
-        mask(_mm256_or_si256(letter(leads, y, kSmallI), letter(leads, y, kCapitalI))),
-        mask(_mm256_or_si256(letter(leads, y, kSmallYa), letter(leads, y, kCapitalYa))),
-        mask(letter(leads, y, kCapitalBe)),
-        mask(letter(leads, y, kSmallHardSign)),
+        bitMask<ruled::kCapital>(joined),
+        bitMask<ruled::kI>(joined),
+        bitMask<ruled::kYa>(joined),
+        bitMask<ruled::kBeOrHardSign>(classes),
+        bitMask<ruled::kBeOrHardSign + 4>(classes),
     };
 }
 
