@@ -123,6 +123,33 @@ TEST(Engine, WritesImagesOfEveryLength) {
     });
 }
 
+// A text may end anywhere in a kernel's step, and a character may be cut
+// short at its end: a text of every length up to a few of the widest steps,
+// by a table of narrow images and one with an image of four bytes, with and
+// without the official rules (whose spans between the words they concern
+// end anywhere too).
+TEST(Engine, ConvertsATextCutAtAnyLength) {
+    std::string whole;
+    while (whole.size() < 3 * velmora::kernels::kWidestStep) {
+        whole += "Щом бабата вижда ѝ, тя яде ябълка. ";
+    }
+    for (const Edits& edits : {Edits{}, Edits{{"б", "bbbb"}}}) {
+        const TMappingTable table = tableWith(edits);
+        const CyrillicToLatin converter(table);
+        const CyrillicToLatin official(table, Rules::Official);
+        for (std::size_t size = 0; size <= whole.size(); ++size) {
+            const std::string text = whole.substr(0, size);
+            const std::string expected = velmora::reference::convertEscaped(text, table);
+            const std::string officialExpected = velmora::reference::convertOfficial(text, table);
+            forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+                ASSERT_EQ(converter.convert(text), expected) << kernel.name << ", " << size;
+                ASSERT_EQ(official.convert(text), officialExpected)
+                    << kernel.name << ", official rules, " << size;
+            });
+        }
+    }
+}
+
 TEST(Engine, AppliesTheEntriesInOrderOnEachOthersResults) {
     const Edits combinationLetters = selfMapped({"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"});
     checkCases({

@@ -11,6 +11,8 @@
 
 #ifdef VELMORA_KERNELS_X86
 
+#include <algorithm>
+#include <array>
 #include <immintrin.h>
 
 // What this file is compiled for, and so what the dispatcher asks of the
@@ -107,10 +109,12 @@ VELMORA_AVX2 inline char* compress(__m128i candidates, unsigned mask, char* w) {
 // The images of a step's bytes at w, given the step (x), where its key
 // characters start and where their second bytes are, and their places:
 // each byte's up to two output bytes, compressed to those there are. A key
-// character that starts in the last byte is not written (lastStarts).
+// character that starts in the last byte is not written (lastStarts), nor
+// are the bytes that an earlier step wrote (dead: 0xFF there).
 template <bool kLetters>
 VELMORA_AVX2 inline char* writeStep(const UnitTable& table, __m256i x, __m256i first,
-                                    __m256i second, __m256i index, unsigned lastStarts, char* w) {
+                                    __m256i second, __m256i index, __m256i dead,
+                                    unsigned lastStarts, char* w) {
     const __m256i image0 = lookup<kLetters>(table, 0, index);
     const __m256i image1 = lookup<kLetters>(table, 1, index);
     const __m256i image2 = fromPlaceBefore(lookup<kLetters>(table, 2, index));
@@ -119,8 +123,9 @@ VELMORA_AVX2 inline char* writeStep(const UnitTable& table, __m256i x, __m256i f
     const __m256i slot1 = _mm256_blendv_epi8(image1, image3, second);
     // Images hold no zero byte here: an image's bytes past its end are zero.
     const __m256i key = _mm256_or_si256(first, second);
-    const __m256i has0 = _mm256_or_si256(_mm256_xor_si256(key, bytes(0xFF)), nonZero(slot0));
-    const __m256i has1 = _mm256_and_si256(key, nonZero(slot1));
+    const __m256i has0 = _mm256_andnot_si256(
+        dead, _mm256_or_si256(_mm256_xor_si256(key, bytes(0xFF)), nonZero(slot0)));
+    const __m256i has1 = _mm256_andnot_si256(dead, _mm256_and_si256(key, nonZero(slot1)));
     // Places 0-7 and 16-23 in a, 8-15 and 24-31 in b, two candidates each.
     const __m256i a = _mm256_unpacklo_epi8(slot0, slot1);
     const __m256i b = _mm256_unpackhi_epi8(slot0, slot1);
@@ -138,15 +143,16 @@ VELMORA_AVX2 inline char* writeStep(const UnitTable& table, __m256i x, __m256i f
 // first byte, byte 2 from its second, so that each byte yields at most one.
 template <bool kLetters>
 VELMORA_AVX2 inline char* writeNarrowStep(const UnitTable& table, __m256i x, __m256i first,
-                                          __m256i second, __m256i index, unsigned lastStarts,
-                                          char* w) {
+                                          __m256i second, __m256i index, __m256i dead,
+                                          unsigned lastStarts, char* w) {
     const __m256i image0 = lookup<kLetters>(table, 0, index);
     const __m256i image1 = fromPlaceBefore(lookup<kLetters>(table, 1, index));
     const __m256i slot = _mm256_blendv_epi8(_mm256_blendv_epi8(x, image0, first), image1, second);
     const __m256i key = _mm256_or_si256(first, second);
-    const unsigned keep = unsigned(_mm256_movemask_epi8(
-                              _mm256_or_si256(_mm256_xor_si256(key, bytes(0xFF)), nonZero(slot)))) &
-                          ~(lastStarts << (kStep - 1));
+    const unsigned keep =
+        unsigned(_mm256_movemask_epi8(_mm256_andnot_si256(
+            dead, _mm256_or_si256(_mm256_xor_si256(key, bytes(0xFF)), nonZero(slot))))) &
+        ~(lastStarts << (kStep - 1));
     w = compress(_mm256_castsi256_si128(slot), keep & 0xFFFF, w);
     return compress(_mm256_extracti128_si256(slot, 1), keep >> 16, w);
 }
@@ -162,11 +168,43 @@ VELMORA_AVX2 inline __m256i narrowLetterAt(const UnitTable& table, __m256i place
     return _mm256_and_si256(bits, _mm256_shuffle_epi8(block(kBits), places));
 }
 
+// The images of a step at w, given its bytes (x), the bytes one place on
+// (next) and the places whose bytes an earlier step wrote (dead: 0xFF
+// there). A key character that starts in the last byte waits for the next
+// step (lastStarts). Inlined at both its calls, so that the loop's dead
+// places, none, cost nothing.
+[[gnu::always_inline]] VELMORA_AVX2 inline char* writeAnyStep(const UnitTable& table, __m256i x,
+                                                              __m256i next, __m256i dead,
+                                                              unsigned& lastStarts, char* w) {
+    const __m256i first =
+        _mm256_andnot_si256(dead, _mm256_and_si256(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)),
+                                                   continuationBytes(next)));
+    lastStarts = unsigned(_mm256_movemask_epi8(first)) >> (kStep - 1);
+    const __m256i second = fromPlaceBefore(first);
+    // keyIndexAt. The bits shifted across byte lanes are masked off.
+    const __m256i index =
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
+                        _mm256_and_si256(next, bytes(utf8::kContinuationBits)));
+    if (_mm256_testz_si256(_mm256_cmpeq_epi8(narrowLetterAt(table, index), _mm256_setzero_si256()),
+                           first)) {
+        return writeNarrowStep<true>(table, x, first, second, index, dead, lastStarts, w);
+    }
+    if (const __m256i beyondLetters =
+            _mm256_andnot_si256(inRange(index, UnitTable::kLettersFirst,
+                                        UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
+                                first);
+        !_mm256_testz_si256(beyondLetters, beyondLetters)) {
+        return writeStep<false>(table, x, first, second, index, dead, lastStarts, w);
+    }
+    return writeStep<true>(table, x, first, second, index, dead, lastStarts, w);
+}
+
 VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
                                  const unsigned char* stop, const unsigned char* end, char* w) {
     if (table.anyLong || table.anyZeroByte) {
         return substituteSse2(table, p, stop, end, w);
     }
+    const unsigned char* const start = p;
     // A step looks at the byte after its thirty-two.
     while (p < stop && end - p > kStep) {
         const __m256i x = load(p);
@@ -176,29 +214,27 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
             w += kStep;
             continue;
         }
-        const __m256i next = load(p + 1);
-        const __m256i first = _mm256_and_si256(is(x, bytes(kKeyLeadMask), bytes(kKeyLeads.low)),
-                                               continuationBytes(next));
-        // A key character that starts in the last byte waits for the next step.
-        const unsigned lastStarts = unsigned(_mm256_movemask_epi8(first)) >> (kStep - 1);
-        const __m256i second = fromPlaceBefore(first);
-        // keyIndexAt. The bits shifted across byte lanes are masked off.
-        const __m256i index =
-            _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
-                            _mm256_and_si256(next, bytes(utf8::kContinuationBits)));
-        if (_mm256_testz_si256(
-                _mm256_cmpeq_epi8(narrowLetterAt(table, index), _mm256_setzero_si256()), first)) {
-            w = writeNarrowStep<true>(table, x, first, second, index, lastStarts, w);
-        } else if (const __m256i beyondLetters = _mm256_andnot_si256(
-                       inRange(index, UnitTable::kLettersFirst,
-                               UnitTable::kLettersFirst + UnitTable::kLettersSize - 1),
-                       first);
-                   !_mm256_testz_si256(beyondLetters, beyondLetters)) {
-            w = writeStep<false>(table, x, first, second, index, lastStarts, w);
-        } else {
-            w = writeStep<true>(table, x, first, second, index, lastStarts, w);
-        }
+        unsigned lastStarts;
+        w = writeAnyStep(table, x, load(p + 1), _mm256_setzero_si256(), lastStarts, w);
         p += kStep - lastStarts;
+    }
+    if (p < stop && p < end && end - start >= kStep) {
+        // The rest by one step of the last thirty-two bytes, of which the
+        // first were written already: no byte after end is read, and a key
+        // character's lead byte in the last place is none.
+        // 0xFF for the places before p: kWritten from kStep less their number.
+        alignas(32) static constexpr auto kWritten = [] {
+            std::array<std::uint8_t, 2 * kStep> bytes{};
+            std::fill(bytes.begin(), bytes.begin() + kStep, 0xFF);
+            return bytes;
+        }();
+        const unsigned char* const last = end - kStep;
+        const __m256i x = load(last);
+        const __m256i next = _mm256_alignr_epi8(_mm256_permute2x128_si256(x, x, 0x81), x, 1);
+        const __m256i dead = load(kWritten.data() + (kStep - (p - last)));
+        unsigned lastStarts;
+        w = writeAnyStep(table, x, next, dead, lastStarts, w);
+        return {end, w};
     }
     return substituteSsse3(table, p, stop, end, w);
 }
