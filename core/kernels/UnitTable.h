@@ -93,14 +93,19 @@ inline std::uint64_t unitOf(std::string_view image) {
     return load8(entry);
 }
 
+// The length of a unit's image.
+inline std::size_t imageLength(std::uint64_t unit) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::size_t(unit >> 56);
+    } else {
+        return std::size_t(unit & 0xFF);
+    }
+}
+
 // Writes a unit's image at w by one 8-byte store; returns the next w.
 inline char* put(char* w, std::uint64_t unit) {
     store8(w, unit);
-    if constexpr (std::endian::native == std::endian::little) {
-        return w + (unit >> 56);
-    } else {
-        return w + (unit & 0xFF);
-    }
+    return w + imageLength(unit);
 }
 
 // The number of leading bytes of a word loaded from memory that are ASCII,
