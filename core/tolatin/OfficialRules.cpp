@@ -331,8 +331,7 @@ char* OfficialPlan::convertBlock(const kernels::Kernel& kernel, const unsigned c
         // Most words the rules concern end in "ия": the kernel converts up to
         // the word's end, and the word's last letter is put right. The search
         // starts where no word is under way (at an ASCII gap or just after
-        // one), so it stops
-        // at a word's first place that the rules concern.
+        // one), so it stops at a word's first place that the rules concern.
         if (ruled != end && end - ruled >= 4 && (ruled + 4 == end || isAsciiGap(ruled[4])) &&
             endsInSmallIa(ruled, ruled + 4)) {
             const unsigned char* const wordEnd = ruled + 4;
