@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace velmora::kernels {
 
@@ -176,6 +177,23 @@ struct UnitTable {
     // for each of its bytes, and one look-up in these sixteen bytes tells it.
     static constexpr std::size_t kNarrowImage = 2;
     alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> narrowLetters{};
+    // Most tables write a small letter as its capital with the first byte's
+    // case bit (kCaseBit) set: "Zh" and "zh". The narrow letters of А..Я and
+    // а..я whose pair does so (foldedLetters, a bit each as in
+    // narrowLetters; a pair whose one letter alone is narrow folds too) take
+    // half the look-ups: in the entries of the capitals, chained as chains
+    // are (the first block as it is), a small letter's first byte with the
+    // case bit flipped (the entry of a pair whose small letter alone is
+    // narrow is that letter's with the bit flipped, so that an empty image
+    // stays empty).
+    static constexpr std::size_t kPairs = kLettersSize / 2;
+    static constexpr std::uint8_t kCaseBit = 0x20;
+    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> foldedLetters{};
+    alignas(16) std::array<std::array<std::uint8_t, kPairs>, kNarrowImage> foldedChains{};
+    bool anyFolded() const {
+        return std::any_of(foldedLetters.begin(), foldedLetters.end(),
+                           [](std::uint8_t bits) { return bits != 0; });
+    }
 
     // Every byte its own image and the second byte of a key character an
     // empty one. The key characters' images start empty too (units, planes
@@ -183,6 +201,11 @@ struct UnitTable {
     // the kernels only once every key character has been set.
     UnitTable();
     void set(std::size_t index, std::string_view image);
+
+private:
+    // The pairs' entries before they are chained.
+    std::array<std::array<std::uint8_t, kPairs>, kNarrowImage> folded{};
+    void setFolded(std::size_t k);
 };
 
 inline UnitTable::UnitTable() {
@@ -217,6 +240,42 @@ inline void UnitTable::set(std::size_t index, std::string_view image) {
              at += kBlock) {
             chains[j][at] =
                 std::uint8_t(planes[j][at] ^ (at >= kBlock ? planes[j][at - kBlock] : 0));
+        }
+    }
+    if (place >= kLettersFirst && place < kLettersFirst + kLettersSize) {
+        setFolded((place - kLettersFirst) % kPairs);
+    }
+}
+
+// The folded entry of the pair of capital and small letter k, and whether
+// its letters fold; then the chained entries that read it.
+inline void UnitTable::setFolded(std::size_t k) {
+    const auto narrowLetter = [&](std::size_t place) {
+        return ((narrowLetters[place / 8] >> (place % 8)) & 1) != 0;
+    };
+    const std::size_t capital = kLettersFirst + k;
+    const std::size_t small = capital + kPairs;
+    const bool narrowCapital = narrowLetter(capital);
+    const bool narrowSmall = narrowLetter(small);
+    const bool folds = !narrowCapital || !narrowSmall ||
+                       (lengths[small] == lengths[capital] &&
+                        planes[0][small] == (planes[0][capital] ^ kCaseBit) &&
+                        planes[1][small] == planes[1][capital]);
+    const std::size_t taken = narrowCapital ? capital : small;
+    folded[0][k] = narrowCapital || narrowSmall
+                       ? std::uint8_t(planes[0][taken] ^ (narrowCapital ? 0 : kCaseBit))
+                       : 0;
+    folded[1][k] = narrowCapital || narrowSmall ? planes[1][taken] : 0;
+    for (const auto& [place, foldedLetter] :
+         {std::pair{capital, folds && narrowCapital}, std::pair{small, folds && narrowSmall}}) {
+        const auto bit = std::uint8_t(1u << (place % 8));
+        foldedLetters[place / 8] = std::uint8_t(foldedLetter ? foldedLetters[place / 8] | bit
+                                                             : foldedLetters[place / 8] & ~bit);
+    }
+    for (std::size_t j = 0; j < kNarrowImage; ++j) {
+        for (std::size_t at = k; at < std::min(k + 2 * kBlock, kPairs); at += kBlock) {
+            foldedChains[j][at] =
+                std::uint8_t(folded[j][at] ^ (at >= kBlock ? folded[j][at - kBlock] : 0));
         }
     }
 }

@@ -150,6 +150,35 @@ TEST(Engine, ConvertsATextCutAtAnyLength) {
     }
 }
 
+// The wide kernels look up a capital's image and its small letter's once when
+// the two differ only in the case of their first letter, and each alone
+// otherwise: every letter of А..я in both cases, by tables whose pairs differ
+// in each way, at every offset of a step.
+TEST(Engine, WritesCapitalsAndSmallLettersAlikeOrNot) {
+    const std::string alphabet = "АаБбВвГгДдЕеЖжЗзИиЙйКкЛлМмНнОоПпРрСсТтУуФфХхЦцЧчШшЩщЪъЫыЬьЭэЮюЯя";
+    const Edits tables[] = {
+        {},
+        {{"Е", "YE"}, {"д", "D"}},            // images apart: of other lengths, of other letters
+        {{"в", ""}, {"Г", ""}},               // an empty image, small or capital
+        {{"Ж", "ZHH"}, {"з", "zzz"}},         // one of a pair longer than two bytes
+        {{"Ж", "\n"}, {"ж", "*"}},            // first bytes that differ in the case bit alone
+        {{"Ф", "Ф"}, {"ф", "ф"}, {"Я", "A"}}, // Cyrillic images, and one like an ASCII letter
+    };
+    for (const Edits& edits : tables) {
+        const TMappingTable table = tableWith(edits);
+        const CyrillicToLatin converter(table);
+        const std::string text = alphabet + " " + alphabet;
+        const std::string expected = velmora::reference::convertEscaped(text, table);
+        forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+            for (std::size_t shift = 0; shift <= velmora::kernels::kWidestStep; ++shift) {
+                ASSERT_EQ(converter.convert(longForm(text, shift)), longForm(expected, shift))
+                    << kernel.name << ", table " << (&edits - tables) << ", after " << shift
+                    << " dots";
+            }
+        });
+    }
+}
+
 TEST(Engine, AppliesTheEntriesInOrderOnEachOthersResults) {
     const Edits combinationLetters = selfMapped({"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"});
     checkCases({

@@ -131,13 +131,22 @@ VELMORA_SSSE3 inline char* writeNarrowStep(const UnitTable& table, __m128i x, __
 
 // Where the places are not narrow letters (UnitTable::narrowLetters): 0xFF
 // there. A place with the high bit set is none.
-VELMORA_SSSE3 inline __m128i notNarrowLetter(const UnitTable& table, __m128i places) {
+// Where the places are not in a bitmap of the key range (a bit each, bit
+// place % 8 of byte place / 8): 0xFF there. A place with the high bit set is
+// none. Inlined wherever it is called, so that the bitmap's loads stay next
+// to their use.
+[[gnu::always_inline]] VELMORA_SSSE3 inline __m128i
+notIn(const std::array<std::uint8_t, kKeyRangeSize / 8>& bitmap, __m128i places) {
     alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
                                                            1, 2, 4, 8, 16, 32, 64, 128};
-    const __m128i bits = _mm_shuffle_epi8(load(table.narrowLetters.data()),
+    const __m128i bits = _mm_shuffle_epi8(load(bitmap.data()),
                                           _mm_and_si128(_mm_srli_epi16(places, 3), bytes(0x0F)));
     return _mm_cmpeq_epi8(_mm_and_si128(bits, _mm_shuffle_epi8(load(kBits), places)),
                           _mm_setzero_si128());
+}
+
+VELMORA_SSSE3 inline __m128i notNarrowLetter(const UnitTable& table, __m128i places) {
+    return notIn(table.narrowLetters, places);
 }
 
 // v in lo..hi, unsigned.
@@ -221,16 +230,46 @@ VELMORA_SSSE3 inline void lookupLetters(const UnitTable& table, __m128i places, 
     }
 }
 
+// The same by the folded entries (UnitTable::foldedLetters): two blocks of each,
+// at the places of the capitals, and a small letter's first byte with the
+// case bit flipped.
+VELMORA_SSSE3 inline void lookupFolded(const UnitTable& table, const Half& half, __m128i& image0,
+                                       __m128i& image1) {
+    const auto block = [](const std::uint8_t* entries) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(entries));
+    };
+    // Where the small letters stand, the case bit is the bit that tells the
+    // pairs' halves apart.
+    static_assert(UnitTable::kCaseBit == UnitTable::kPairs &&
+                  UnitTable::kPairs == 2 * UnitTable::kBlock);
+    const __m128i letters = _mm_sub_epi8(half.places, bytes(int(UnitTable::kLettersFirst)));
+    const __m128i pairs = _mm_andnot_si128(bytes(UnitTable::kCaseBit), letters);
+    const __m128i nextPairs = _mm_sub_epi8(pairs, bytes(int(UnitTable::kBlock)));
+    image0 = _mm_xor_si128(
+        _mm_shuffle_epi8(block(table.foldedChains[0].data()), pairs),
+        _mm_shuffle_epi8(block(table.foldedChains[0].data() + UnitTable::kBlock), nextPairs));
+    image1 = _mm_xor_si128(
+        _mm_shuffle_epi8(block(table.foldedChains[1].data()), pairs),
+        _mm_shuffle_epi8(block(table.foldedChains[1].data() + UnitTable::kBlock), nextPairs));
+    image0 = _mm_xor_si128(
+        image0, _mm_and_si128(_mm_and_si128(letters, bytes(UnitTable::kCaseBit)), half.first));
+}
+
 // The narrow step's images of a half whose key characters are all narrow
 // letters, given the half before it (zero for the first half): a key
 // character's image byte 1 at its first byte, byte 2 at its second, which
 // may be the half's first byte. A place that holds no key character's byte
 // keeps its byte. Returns the half's key bytes in key.
+template <bool kFolded>
 VELMORA_SSSE3 inline __m128i narrowSlots(const UnitTable& table, const Half& half,
                                          __m128i firstBefore, __m128i image1Before, __m128i& image1,
                                          __m128i& key) {
     __m128i image0;
-    lookupLetters(table, half.places, image0, image1);
+    if constexpr (kFolded) {
+        lookupFolded(table, half, image0, image1);
+    } else {
+        lookupLetters(table, half.places, image0, image1);
+    }
     const __m128i second = _mm_alignr_epi8(half.first, firstBefore, kStep - 1);
     key = _mm_or_si128(half.first, second);
     return _mm_or_si128(_mm_or_si128(image0, _mm_alignr_epi8(image1, image1Before, kStep - 1)),
@@ -278,6 +317,14 @@ VELMORA_SSSE3 inline __m128i beyondLetters(const Half& half) {
                             half.first);
 }
 
+// Whether the key characters of both halves are all in a bitmap of the key
+// range.
+VELMORA_SSSE3 inline bool allIn(const std::array<std::uint8_t, kKeyRangeSize / 8>& bitmap,
+                                const Half& a, const Half& b) {
+    return _mm_movemask_epi8(_mm_or_si128(_mm_and_si128(notIn(bitmap, a.places), a.first),
+                                          _mm_and_si128(notIn(bitmap, b.places), b.first))) == 0;
+}
+
 // The bytes of a half that are kept: every byte that is no key character's,
 // and those of an image.
 VELMORA_SSSE3 inline unsigned keptOf(__m128i slots, __m128i key) {
@@ -286,14 +333,12 @@ VELMORA_SSSE3 inline unsigned keptOf(__m128i slots, __m128i key) {
            0xFFFFu;
 }
 
-} // namespace
-
-VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned char* p,
-                                       const unsigned char* stop, const unsigned char* end,
-                                       char* w) {
-    if (table.anyLong || table.anyZeroByte) {
-        return substituteSse2(table, p, stop, end, w);
-    }
+// substituteSsse3 once the table is known to suit it; kFolded, by the
+// folded entries.
+template <bool kFolded>
+VELMORA_SSSE3 Progress substituteBySteps(const UnitTable& table, const unsigned char* p,
+                                         const unsigned char* stop, const unsigned char* end,
+                                         char* w) {
     // Thirty-two bytes a step, made of two halves: the checks and the loop
     // once for both. A step looks at the byte after its thirty-two.
     while (p < stop && end - p > 2 * kStep) {
@@ -308,12 +353,29 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
         }
         const Half a = halfAt(p);
         const Half b = halfAt(p + kStep);
-        if (_mm_movemask_epi8(
-                _mm_or_si128(_mm_and_si128(notNarrowLetter(table, a.places), a.first),
-                             _mm_and_si128(notNarrowLetter(table, b.places), b.first))) != 0) {
+        // A key character that starts in the last byte waits for the next step.
+        const unsigned lastStarts = unsigned(_mm_movemask_epi8(b.first)) >> (kStep - 1);
+        const bool folded = kFolded && allIn(table.foldedLetters, a, b);
+        if (folded || allIn(table.narrowLetters, a, b)) {
+            __m128i image1a;
+            __m128i image1b;
+            __m128i keyA;
+            __m128i keyB;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i slotsA = folded
+                                       ? narrowSlots<kFolded>(table, a, zero, zero, image1a, keyA)
+                                       : narrowSlots<false>(table, a, zero, zero, image1a, keyA);
+            w = compress(slotsA, keptOf(slotsA, keyA), w);
+            const __m128i slotsB =
+                folded ? narrowSlots<kFolded>(table, b, a.first, image1a, image1b, keyB)
+                       : narrowSlots<false>(table, b, a.first, image1a, image1b, keyB);
+            w = compress(slotsB, keptOf(slotsB, keyB) & ~(lastStarts << (kStep - 1)), w);
+            p += 2 * kStep - lastStarts;
+            continue;
+        }
+        {
             // Some key character's image is longer than two bytes, or it is
             // none of А..я: each half by the general step's look-ups.
-            const unsigned lastStarts = unsigned(_mm_movemask_epi8(b.first)) >> (kStep - 1);
             const __m128i zero = _mm_setzero_si128();
             __m128i image2a;
             __m128i image3a;
@@ -329,20 +391,7 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
                                     lastStarts, w);
             }
             p += 2 * kStep - lastStarts;
-            continue;
         }
-        // A key character that starts in the last byte waits for the next step.
-        const unsigned lastStarts = unsigned(_mm_movemask_epi8(b.first)) >> (kStep - 1);
-        __m128i image1a;
-        __m128i image1b;
-        __m128i keyA;
-        __m128i keyB;
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i slotsA = narrowSlots(table, a, zero, zero, image1a, keyA);
-        w = compress(slotsA, keptOf(slotsA, keyA), w);
-        const __m128i slotsB = narrowSlots(table, b, a.first, image1a, image1b, keyB);
-        w = compress(slotsB, keptOf(slotsB, keyB) & ~(lastStarts << (kStep - 1)), w);
-        p += 2 * kStep - lastStarts;
     }
     while (p < stop && end - p > kStep) {
         const Progress done = step(table, p, w);
@@ -350,6 +399,18 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
         w = done.written;
     }
     return substituteBytes(table, p, stop, end, w);
+}
+
+} // namespace
+
+VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned char* p,
+                                       const unsigned char* stop, const unsigned char* end,
+                                       char* w) {
+    if (table.anyLong || table.anyZeroByte) {
+        return substituteSse2(table, p, stop, end, w);
+    }
+    return table.anyFolded() ? substituteBySteps<true>(table, p, stop, end, w)
+                             : substituteBySteps<false>(table, p, stop, end, w);
 }
 
 const Kernel kSsse3{"ssse3",         isaSetOf(VELMORA_SSSE3_TARGETS),
