@@ -138,15 +138,36 @@ VELMORA_AVX2 inline char* writeStep(const UnitTable& table, __m256i x, __m256i f
     return compress(_mm256_extracti128_si256(b, 1), keepB >> 16, w);
 }
 
+// Byte j of the images of folded letters (UnitTable::foldedLetters) at 32
+// places, by the capitals' two blocks; a small letter's first byte takes the
+// case bit flipped.
+VELMORA_AVX2 inline __m256i lookupFolded(const UnitTable& table, std::size_t j, __m256i places) {
+    // Where the small letters stand, the case bit is the bit that tells the
+    // pairs' halves apart.
+    static_assert(UnitTable::kCaseBit == UnitTable::kPairs &&
+                  UnitTable::kPairs == 2 * UnitTable::kBlock);
+    const __m256i letters = _mm256_sub_epi8(places, bytes(int(UnitTable::kLettersFirst)));
+    const __m256i pairs = _mm256_andnot_si256(bytes(UnitTable::kCaseBit), letters);
+    const __m256i entry = _mm256_xor_si256(
+        _mm256_shuffle_epi8(block(table.foldedChains[j].data()), pairs),
+        _mm256_shuffle_epi8(block(table.foldedChains[j].data() + UnitTable::kBlock),
+                            _mm256_sub_epi8(pairs, bytes(int(UnitTable::kBlock)))));
+    return j == 0 ? _mm256_xor_si256(entry, _mm256_and_si256(letters, bytes(UnitTable::kCaseBit)))
+                  : entry;
+}
+
 // The same when no key character of the step has an image longer than
 // UnitTable::kNarrowImage: a key character's image byte 1 comes from its
 // first byte, byte 2 from its second, so that each byte yields at most one.
-template <bool kLetters>
+// kFolded: all of them are folded letters.
+template <bool kLetters, bool kFolded = false>
 VELMORA_AVX2 inline char* writeNarrowStep(const UnitTable& table, __m256i x, __m256i first,
                                           __m256i second, __m256i index, __m256i dead,
                                           unsigned lastStarts, char* w) {
-    const __m256i image0 = lookup<kLetters>(table, 0, index);
-    const __m256i image1 = fromPlaceBefore(lookup<kLetters>(table, 1, index));
+    const __m256i image0 =
+        kFolded ? lookupFolded(table, 0, index) : lookup<kLetters>(table, 0, index);
+    const __m256i image1 = fromPlaceBefore(kFolded ? lookupFolded(table, 1, index)
+                                                   : lookup<kLetters>(table, 1, index));
     const __m256i slot = _mm256_blendv_epi8(_mm256_blendv_epi8(x, image0, first), image1, second);
     const __m256i key = _mm256_or_si256(first, second);
     const unsigned keep =
@@ -157,14 +178,15 @@ VELMORA_AVX2 inline char* writeNarrowStep(const UnitTable& table, __m256i x, __m
     return compress(_mm256_extracti128_si256(slot, 1), keep >> 16, w);
 }
 
-// Where the places are narrow letters (UnitTable::narrowLetters): not zero
-// there. A place with the high bit set is none.
-VELMORA_AVX2 inline __m256i narrowLetterAt(const UnitTable& table, __m256i places) {
+// Where the places are in a bitmap of the key range (a bit each, bit
+// place % 8 of byte place / 8; UnitTable::narrowLetters): not zero there. A
+// place with the high bit set is none.
+VELMORA_AVX2 inline __m256i bitAt(const std::array<std::uint8_t, kKeyRangeSize / 8>& bitmap,
+                                  __m256i places) {
     alignas(16) static constexpr std::uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
                                                            1, 2, 4, 8, 16, 32, 64, 128};
-    const __m256i bits =
-        _mm256_shuffle_epi8(block(table.narrowLetters.data()),
-                            _mm256_and_si256(_mm256_srli_epi16(places, 3), bytes(0x0F)));
+    const __m256i bits = _mm256_shuffle_epi8(
+        block(bitmap.data()), _mm256_and_si256(_mm256_srli_epi16(places, 3), bytes(0x0F)));
     return _mm256_and_si256(bits, _mm256_shuffle_epi8(block(kBits), places));
 }
 
@@ -185,8 +207,11 @@ VELMORA_AVX2 inline __m256i narrowLetterAt(const UnitTable& table, __m256i place
     const __m256i index =
         _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
                         _mm256_and_si256(next, bytes(utf8::kContinuationBits)));
-    if (_mm256_testz_si256(_mm256_cmpeq_epi8(narrowLetterAt(table, index), _mm256_setzero_si256()),
-                           first)) {
+    const __m256i zero = _mm256_setzero_si256();
+    if (_mm256_testz_si256(_mm256_cmpeq_epi8(bitAt(table.foldedLetters, index), zero), first)) {
+        return writeNarrowStep<true, true>(table, x, first, second, index, dead, lastStarts, w);
+    }
+    if (_mm256_testz_si256(_mm256_cmpeq_epi8(bitAt(table.narrowLetters, index), zero), first)) {
         return writeNarrowStep<true>(table, x, first, second, index, dead, lastStarts, w);
     }
     if (const __m256i beyondLetters =
