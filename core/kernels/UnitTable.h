@@ -190,10 +190,15 @@ struct UnitTable {
     static constexpr std::uint8_t kCaseBit = 0x20;
     alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> foldedLetters{};
     alignas(16) std::array<std::array<std::uint8_t, kPairs>, kNarrowImage> foldedChains{};
-    bool anyFolded() const {
-        return std::any_of(foldedLetters.begin(), foldedLetters.end(),
-                           [](std::uint8_t bits) { return bits != 0; });
-    }
+    // Whether the kernels try the folded step first: when all narrow letters
+    // of А..я fold but at most kFewUnfolded (the built-in table leaves Ы, ы,
+    // Э and э, which Bulgarian does not use, as they are; a table may change
+    // two pairs more). A table that
+    // mixes the two more, as one that leaves the letters of its combinations
+    // as they are, takes the narrow step alone: the choice between the two
+    // would be a branch that each step's letters decide, mispredicted often.
+    static constexpr int kFewUnfolded = 8;
+    bool foldedFirst = false;
 
     // Every byte its own image and the second byte of a key character an
     // empty one. The key characters' images start empty too (units, planes
@@ -272,6 +277,11 @@ inline void UnitTable::setFolded(std::size_t k) {
         foldedLetters[place / 8] = std::uint8_t(foldedLetter ? foldedLetters[place / 8] | bit
                                                              : foldedLetters[place / 8] & ~bit);
     }
+    int unfolded = 0;
+    for (std::size_t i = 0; i < narrowLetters.size(); ++i) {
+        unfolded += std::popcount(unsigned(narrowLetters[i] & ~foldedLetters[i]));
+    }
+    foldedFirst = unfolded <= kFewUnfolded;
     for (std::size_t j = 0; j < kNarrowImage; ++j) {
         for (std::size_t at = k; at < std::min(k + 2 * kBlock, kPairs); at += kBlock) {
             foldedChains[j][at] =

@@ -152,16 +152,20 @@ TEST(Engine, ConvertsATextCutAtAnyLength) {
 
 // The wide kernels look up a capital's image and its small letter's once when
 // the two differ only in the case of their first letter, and each alone
-// otherwise: every letter of А..я in both cases, by tables whose pairs differ
-// in each way, at every offset of a step.
+// otherwise (and take that way alone when few pairs are alike): every letter
+// of А..я in both cases, by tables whose pairs differ in each way, at every
+// offset of a step.
 TEST(Engine, WritesCapitalsAndSmallLettersAlikeOrNot) {
     const std::string alphabet = "АаБбВвГгДдЕеЖжЗзИиЙйКкЛлМмНнОоПпРрСсТтУуФфХхЦцЧчШшЩщЪъЫыЬьЭэЮюЯя";
     const Edits tables[] = {
-        {},
-        {{"Е", "YE"}, {"д", "D"}},            // images apart: of other lengths, of other letters
-        {{"в", ""}, {"Г", ""}},               // an empty image, small or capital
-        {{"Ж", "ZHH"}, {"з", "zzz"}},         // one of a pair longer than two bytes
-        {{"Ж", "\n"}, {"ж", "*"}},            // first bytes that differ in the case bit alone
+        {}, // all pairs alike but Ы, ы, Э and э, which it leaves as they are
+        // A pair more apart, or one of it alone narrow.
+        {{"в", ""}, {"Ж", "ZHH"}},
+        {{"Е", "YE"}},
+        // More pairs apart: of other lengths, of other letters, an empty
+        // image, one of a pair longer than two bytes.
+        {{"Е", "YE"}, {"д", "D"}, {"в", ""}, {"Г", ""}, {"Ж", "ZHH"}, {"з", "zzz"}},
+        {{"Ж", "\\n"}, {"ж", "*"}},           // first bytes that differ in the case bit alone
         {{"Ф", "Ф"}, {"ф", "ф"}, {"Я", "A"}}, // Cyrillic images, and one like an ASCII letter
     };
     for (const Edits& edits : tables) {

@@ -208,7 +208,8 @@ VELMORA_AVX2 inline __m256i bitAt(const std::array<std::uint8_t, kKeyRangeSize /
         _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
                         _mm256_and_si256(next, bytes(utf8::kContinuationBits)));
     const __m256i zero = _mm256_setzero_si256();
-    if (_mm256_testz_si256(_mm256_cmpeq_epi8(bitAt(table.foldedLetters, index), zero), first)) {
+    if (table.foldedFirst &&
+        _mm256_testz_si256(_mm256_cmpeq_epi8(bitAt(table.foldedLetters, index), zero), first)) {
         return writeNarrowStep<true, true>(table, x, first, second, index, dead, lastStarts, w);
     }
     if (_mm256_testz_si256(_mm256_cmpeq_epi8(bitAt(table.narrowLetters, index), zero), first)) {

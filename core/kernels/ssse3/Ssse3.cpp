@@ -409,7 +409,7 @@ VELMORA_SSSE3 Progress substituteSsse3(const UnitTable& table, const unsigned ch
     if (table.anyLong || table.anyZeroByte) {
         return substituteSse2(table, p, stop, end, w);
     }
-    return table.anyFolded() ? substituteBySteps<true>(table, p, stop, end, w)
+    return table.foldedFirst ? substituteBySteps<true>(table, p, stop, end, w)
                              : substituteBySteps<false>(table, p, stop, end, w);
 }
 
