@@ -194,7 +194,8 @@ VELMORA_AVX2 inline __m256i bitAt(const std::array<std::uint8_t, kKeyRangeSize /
 // (next) and the places whose bytes an earlier step wrote (dead: 0xFF
 // there). A key character that starts in the last byte waits for the next
 // step (lastStarts). Inlined at both its calls, so that the loop's dead
-// places, none, cost nothing.
+// places, none, cost nothing. kFoldedFirst: UnitTable::foldedFirst.
+template <bool kFoldedFirst>
 [[gnu::always_inline]] VELMORA_AVX2 inline char* writeAnyStep(const UnitTable& table, __m256i x,
                                                               __m256i next, __m256i dead,
                                                               unsigned& lastStarts, char* w) {
@@ -208,7 +209,7 @@ VELMORA_AVX2 inline __m256i bitAt(const std::array<std::uint8_t, kKeyRangeSize /
         _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(x, 6), bytes(kKeyLeadBit << 6)),
                         _mm256_and_si256(next, bytes(utf8::kContinuationBits)));
     const __m256i zero = _mm256_setzero_si256();
-    if (table.foldedFirst &&
+    if (kFoldedFirst &&
         _mm256_testz_si256(_mm256_cmpeq_epi8(bitAt(table.foldedLetters, index), zero), first)) {
         return writeNarrowStep<true, true>(table, x, first, second, index, dead, lastStarts, w);
     }
@@ -225,11 +226,11 @@ VELMORA_AVX2 inline __m256i bitAt(const std::array<std::uint8_t, kKeyRangeSize /
     return writeStep<true>(table, x, first, second, index, dead, lastStarts, w);
 }
 
-VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
-                                 const unsigned char* stop, const unsigned char* end, char* w) {
-    if (table.anyLong || table.anyZeroByte) {
-        return substituteSse2(table, p, stop, end, w);
-    }
+// substitute once the table is known to suit it.
+template <bool kFoldedFirst>
+VELMORA_AVX2 Progress substituteBySteps(const UnitTable& table, const unsigned char* p,
+                                        const unsigned char* stop, const unsigned char* end,
+                                        char* w) {
     const unsigned char* const start = p;
     // A step looks at the byte after its thirty-two.
     while (p < stop && end - p > kStep) {
@@ -241,7 +242,8 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
             continue;
         }
         unsigned lastStarts;
-        w = writeAnyStep(table, x, load(p + 1), _mm256_setzero_si256(), lastStarts, w);
+        w = writeAnyStep<kFoldedFirst>(table, x, load(p + 1), _mm256_setzero_si256(), lastStarts,
+                                       w);
         p += kStep - lastStarts;
     }
     if (p < stop && p < end && end - start >= kStep) {
@@ -259,10 +261,19 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
         const __m256i next = _mm256_alignr_epi8(_mm256_permute2x128_si256(x, x, 0x81), x, 1);
         const __m256i dead = load(kWritten.data() + (kStep - (p - last)));
         unsigned lastStarts;
-        w = writeAnyStep(table, x, next, dead, lastStarts, w);
+        w = writeAnyStep<kFoldedFirst>(table, x, next, dead, lastStarts, w);
         return {end, w};
     }
     return substituteSsse3(table, p, stop, end, w);
+}
+
+VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
+                                 const unsigned char* stop, const unsigned char* end, char* w) {
+    if (table.anyLong || table.anyZeroByte) {
+        return substituteSse2(table, p, stop, end, w);
+    }
+    return table.foldedFirst ? substituteBySteps<true>(table, p, stop, end, w)
+                             : substituteBySteps<false>(table, p, stop, end, w);
 }
 
 // The letters the search for the official rules looks for, told by byte
