@@ -170,6 +170,8 @@ Progress substituteSse2(const UnitTable& table, const unsigned char* p, const un
                         const unsigned char* end, char* w);
 const unsigned char* findRuledWordSse2(const unsigned char* p, const unsigned char* end);
 const unsigned char* validRunEndSse2(const unsigned char* p, const unsigned char* end);
+bool holdsByteInSse2(const unsigned char* p, const unsigned char* end, unsigned char low,
+                     unsigned char high);
 #endif
 
 // What every kernel does the same way: a text too short for its steps, the

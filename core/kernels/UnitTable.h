@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace velmora::kernels {
 
@@ -93,14 +94,19 @@ inline std::uint64_t unitOf(std::string_view image) {
     return load8(entry);
 }
 
+// The length of a unit's image.
+inline std::size_t imageLength(std::uint64_t unit) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::size_t(unit >> 56);
+    } else {
+        return std::size_t(unit & 0xFF);
+    }
+}
+
 // Writes a unit's image at w by one 8-byte store; returns the next w.
 inline char* put(char* w, std::uint64_t unit) {
     store8(w, unit);
-    if constexpr (std::endian::native == std::endian::little) {
-        return w + (unit >> 56);
-    } else {
-        return w + (unit & 0xFF);
-    }
+    return w + imageLength(unit);
 }
 
 // The number of leading bytes of a word loaded from memory that are ASCII,
@@ -157,11 +163,6 @@ struct UnitTable {
     alignas(64) std::array<std::array<std::uint8_t, kKeyRangeSize>, kPlaneImage> chains{};
     // Some image of at most kPlaneImage bytes holds a zero byte.
     bool anyZeroByte = false;
-    // The places whose image is longer than kNarrowImage bytes, a bit each
-    // (bit place % 8 of byte place / 8): a step of those kernels without such
-    // a character writes at most one byte for each of its bytes.
-    static constexpr std::size_t kNarrowImage = 2;
-    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> wide{};
     // Some image is longer than kPlaneImage.
     bool anyLong = false;
     // The blocks of sixteen places that hold А..я, the letters of nearly all
@@ -170,6 +171,34 @@ struct UnitTable {
     static constexpr std::size_t kLettersFirst = std::size_t(U'А' - kKeyRangeFirst);
     static constexpr std::size_t kLettersSize = std::size_t(U'я' - U'А' + 1);
     static_assert(kLettersFirst % kBlock == 0 && kLettersSize == 4 * kBlock);
+    // The places of А..я whose image is at most kNarrowImage bytes, a bit
+    // each (bit place % 8 of byte place / 8): a step whose key characters
+    // are all such letters looks up four blocks and writes at most one byte
+    // for each of its bytes, and one look-up in these sixteen bytes tells it.
+    static constexpr std::size_t kNarrowImage = 2;
+    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> narrowLetters{};
+    // Most tables write a small letter as its capital with the first byte's
+    // case bit (kCaseBit) set: "Zh" and "zh". The narrow letters of А..Я and
+    // а..я whose pair does so (foldedLetters, a bit each as in
+    // narrowLetters; a pair whose one letter alone is narrow folds too) take
+    // half the look-ups: in the entries of the capitals, chained as chains
+    // are (the first block as it is), a small letter's first byte with the
+    // case bit flipped (the entry of a pair whose small letter alone is
+    // narrow is that letter's with the bit flipped, so that an empty image
+    // stays empty).
+    static constexpr std::size_t kPairs = kLettersSize / 2;
+    static constexpr std::uint8_t kCaseBit = 0x20;
+    alignas(16) std::array<std::uint8_t, kKeyRangeSize / 8> foldedLetters{};
+    alignas(16) std::array<std::array<std::uint8_t, kPairs>, kNarrowImage> foldedChains{};
+    // Whether the kernels try the folded step first: when all narrow letters
+    // of А..я fold but at most kFewUnfolded (the built-in table leaves Ы, ы,
+    // Э and э, which Bulgarian does not use, as they are; a table may change
+    // two pairs more). A table that
+    // mixes the two more, as one that leaves the letters of its combinations
+    // as they are, takes the narrow step alone: the choice between the two
+    // would be a branch that each step's letters decide, mispredicted often.
+    static constexpr int kFewUnfolded = 8;
+    bool foldedFirst = false;
 
     // Every byte its own image and the second byte of a key character an
     // empty one. The key characters' images start empty too (units, planes
@@ -177,6 +206,11 @@ struct UnitTable {
     // the kernels only once every key character has been set.
     UnitTable();
     void set(std::size_t index, std::string_view image);
+
+private:
+    // The pairs' entries before they are chained.
+    std::array<std::array<std::uint8_t, kPairs>, kNarrowImage> folded{};
+    void setFolded(std::size_t k);
 };
 
 inline UnitTable::UnitTable() {
@@ -201,14 +235,57 @@ inline void UnitTable::set(std::size_t index, std::string_view image) {
     }
     anyZeroByte = anyZeroByte || (fits && image.find('\0') != std::string_view::npos);
     const auto bit = std::uint8_t(1u << (place % 8));
-    wide[place / 8] =
-        std::uint8_t(image.size() > kNarrowImage ? wide[place / 8] | bit : wide[place / 8] & ~bit);
+    const bool narrowLetter = place >= kLettersFirst && place < kLettersFirst + kLettersSize &&
+                              image.size() <= kNarrowImage;
+    narrowLetters[place / 8] = std::uint8_t(narrowLetter ? narrowLetters[place / 8] | bit
+                                                         : narrowLetters[place / 8] & ~bit);
     // The chained entries that read this place: its own and the next block's.
     for (std::size_t j = 0; j < kPlaneImage; ++j) {
         for (std::size_t at = place; at < std::min(place + 2 * kBlock, kKeyRangeSize);
              at += kBlock) {
             chains[j][at] =
                 std::uint8_t(planes[j][at] ^ (at >= kBlock ? planes[j][at - kBlock] : 0));
+        }
+    }
+    if (place >= kLettersFirst && place < kLettersFirst + kLettersSize) {
+        setFolded((place - kLettersFirst) % kPairs);
+    }
+}
+
+// The folded entry of the pair of capital and small letter k, and whether
+// its letters fold; then the chained entries that read it.
+inline void UnitTable::setFolded(std::size_t k) {
+    const auto narrowLetter = [&](std::size_t place) {
+        return ((narrowLetters[place / 8] >> (place % 8)) & 1) != 0;
+    };
+    const std::size_t capital = kLettersFirst + k;
+    const std::size_t small = capital + kPairs;
+    const bool narrowCapital = narrowLetter(capital);
+    const bool narrowSmall = narrowLetter(small);
+    const bool folds = !narrowCapital || !narrowSmall ||
+                       (lengths[small] == lengths[capital] &&
+                        planes[0][small] == (planes[0][capital] ^ kCaseBit) &&
+                        planes[1][small] == planes[1][capital]);
+    const std::size_t taken = narrowCapital ? capital : small;
+    folded[0][k] = narrowCapital || narrowSmall
+                       ? std::uint8_t(planes[0][taken] ^ (narrowCapital ? 0 : kCaseBit))
+                       : 0;
+    folded[1][k] = narrowCapital || narrowSmall ? planes[1][taken] : 0;
+    for (const auto& [place, foldedLetter] :
+         {std::pair{capital, folds && narrowCapital}, std::pair{small, folds && narrowSmall}}) {
+        const auto bit = std::uint8_t(1u << (place % 8));
+        foldedLetters[place / 8] = std::uint8_t(foldedLetter ? foldedLetters[place / 8] | bit
+                                                             : foldedLetters[place / 8] & ~bit);
+    }
+    int unfolded = 0;
+    for (std::size_t i = 0; i < narrowLetters.size(); ++i) {
+        unfolded += std::popcount(unsigned(narrowLetters[i] & ~foldedLetters[i]));
+    }
+    foldedFirst = unfolded <= kFewUnfolded;
+    for (std::size_t j = 0; j < kNarrowImage; ++j) {
+        for (std::size_t at = k; at < std::min(k + 2 * kBlock, kPairs); at += kBlock) {
+            foldedChains[j][at] =
+                std::uint8_t(folded[j][at] ^ (at >= kBlock ? folded[j][at - kBlock] : 0));
         }
     }
 }

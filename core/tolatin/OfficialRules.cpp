@@ -7,7 +7,6 @@
 #include "core/tolatin/OtherLetters.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -164,6 +163,20 @@ Word scanWord(const unsigned char* p, const unsigned char* end) {
     return word;
 }
 
+// Whether the word that ends at wordEnd, where the search stopped at ruled,
+// ends in "ия" or "иЯ" with a small "и" there: such a word is no word of
+// capitals alone, so the rules take only its last letter for another. It is
+// not Bulgaria's name either, whose "Бъ" the search stops at first.
+bool endsInSmallIa(const unsigned char* ruled, const unsigned char* wordEnd) {
+    constexpr std::ptrdiff_t kIa = 4;
+    if (wordEnd - ruled != kIa || !isCyrillicLetter(ruled, wordEnd) ||
+        cyrillicPlace(ruled) != kSmallI || !isCyrillicLetter(ruled + 2, wordEnd)) {
+        return false;
+    }
+    const unsigned ya = cyrillicPlace(ruled + 2);
+    return ya == kSmallYa || ya == kCapitalYa;
+}
+
 // The end of the run of non-letters that starts at p.
 const unsigned char* gapEnd(const unsigned char* p, const unsigned char* end) {
     while (p < end && !ascii::isLetter(*p) && !isCyrillicLetter(p, end)) {
@@ -315,6 +328,21 @@ char* OfficialPlan::convertBlock(const kernels::Kernel& kernel, const unsigned c
                                  const unsigned char* end, char* w) const {
     while (p < end) {
         const unsigned char* const ruled = kernel.findRuledWord(p, end);
+        // Most words the rules concern end in "ия": the kernel converts up to
+        // the word's end, and the word's last letter is put right. The search
+        // starts where no word is under way (at an ASCII gap or just after
+        // one), so it stops at a word's first place that the rules concern.
+        if (ruled != end && end - ruled >= 4 && (ruled + 4 == end || isAsciiGap(ruled[4])) &&
+            endsInSmallIa(ruled, ruled + 4)) {
+            const unsigned char* const wordEnd = ruled + 4;
+            w = kernel.substitute(m_plainUnits, p, wordEnd, wordEnd, w).written;
+            const unsigned ya = cyrillicPlace(wordEnd - 2);
+            const std::uint64_t* const units = &m_plainUnits.units[kernels::kUnitKeyChar];
+            w = put(w - kernels::imageLength(units[ya]),
+                    units[ya == kSmallYa ? kSmallA : kCapitalA]);
+            p = wordEnd;
+            continue;
+        }
         const unsigned char* wordsStart = ruled;
         while (ruled != end && wordsStart > p && !isAsciiGap(wordsStart[-1])) {
             --wordsStart;
@@ -338,10 +366,10 @@ char* OfficialPlan::convertBlock(const kernels::Kernel& kernel, const unsigned c
 // that the rules concern is put right at its end.
 char* OfficialPlan::convertWords(const unsigned char* p, const unsigned char* end, char* w) const {
     while (p < end) {
-        const unsigned char* const gapStart = p;
-        p = gapEnd(p, end);
-        std::memcpy(w, gapStart, std::size_t(p - gapStart));
-        w += p - gapStart;
+        // The gap before a word, copied as it is read: it is mostly none.
+        while (p < end && !ascii::isLetter(*p) && !isCyrillicLetter(p, end)) {
+            *w++ = char(*p++);
+        }
         if (p == end) {
             break;
         }

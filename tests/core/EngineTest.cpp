@@ -123,6 +123,66 @@ TEST(Engine, WritesImagesOfEveryLength) {
     });
 }
 
+// A text may end anywhere in a kernel's step, and a character may be cut
+// short at its end: a text of every length up to a few of the widest steps,
+// by a table of narrow images and one with an image of four bytes, with and
+// without the official rules (whose spans between the words they concern
+// end anywhere too).
+TEST(Engine, ConvertsATextCutAtAnyLength) {
+    std::string whole;
+    while (whole.size() < 3 * velmora::kernels::kWidestStep) {
+        whole += "Щом бабата вижда ѝ, тя яде ябълка. ";
+    }
+    for (const Edits& edits : {Edits{}, Edits{{"б", "bbbb"}}}) {
+        const TMappingTable table = tableWith(edits);
+        const CyrillicToLatin converter(table);
+        const CyrillicToLatin official(table, Rules::Official);
+        for (std::size_t size = 0; size <= whole.size(); ++size) {
+            const std::string text = whole.substr(0, size);
+            const std::string expected = velmora::reference::convertEscaped(text, table);
+            const std::string officialExpected = velmora::reference::convertOfficial(text, table);
+            forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+                ASSERT_EQ(converter.convert(text), expected) << kernel.name << ", " << size;
+                ASSERT_EQ(official.convert(text), officialExpected)
+                    << kernel.name << ", official rules, " << size;
+            });
+        }
+    }
+}
+
+// The wide kernels look up a capital's image and its small letter's once when
+// the two differ only in the case of their first letter, and each alone
+// otherwise (and take that way alone when few pairs are alike): every letter
+// of А..я in both cases, by tables whose pairs differ in each way, at every
+// offset of a step.
+TEST(Engine, WritesCapitalsAndSmallLettersAlikeOrNot) {
+    const std::string alphabet = "АаБбВвГгДдЕеЖжЗзИиЙйКкЛлМмНнОоПпРрСсТтУуФфХхЦцЧчШшЩщЪъЫыЬьЭэЮюЯя";
+    const Edits tables[] = {
+        {}, // all pairs alike but Ы, ы, Э and э, which it leaves as they are
+        // A pair more apart, or one of it alone narrow.
+        {{"в", ""}, {"Ж", "ZHH"}},
+        {{"Е", "YE"}},
+        // More pairs apart: of other lengths, of other letters, an empty
+        // image, one of a pair longer than two bytes.
+        {{"Е", "YE"}, {"д", "D"}, {"в", ""}, {"Г", ""}, {"Ж", "ZHH"}, {"з", "zzz"}},
+        {{"Ж", "\\n"}, {"ж", "*"}},           // first bytes that differ in the case bit alone
+        {{"Ф", "Ф"}, {"ф", "ф"}, {"Я", "A"}}, // Cyrillic images, and one like an ASCII letter
+    };
+    for (const Edits& edits : tables) {
+        const TMappingTable table = tableWith(edits);
+        const CyrillicToLatin converter(table);
+        const std::string text = alphabet + " " + alphabet;
+        const std::string expected = velmora::reference::convertEscaped(text, table);
+        forEachKernel([&](const velmora::kernels::Kernel& kernel) {
+            for (std::size_t shift = 0; shift <= velmora::kernels::kWidestStep; ++shift) {
+                ASSERT_EQ(converter.convert(longForm(text, shift)), longForm(expected, shift))
+                    << kernel.name << ", table " << (&edits - tables) << ", after " << shift
+                    << " dots";
+            }
+        });
+    }
+}
+
 TEST(Engine, AppliesTheEntriesInOrderOnEachOthersResults) {
     const Edits combinationLetters = selfMapped({"Д", "ж", "Ь", "о", "Й", "д", "ь", "й"});
     checkCases({

@@ -163,10 +163,26 @@ const unsigned char* findPairSse2(const unsigned char* p, const unsigned char* e
     return findPairBytes(p, end, a, distance, b);
 }
 
-const Kernel kSse2{"sse2",           0,
-                   substituteSse2,   findRuledWordSse2,
-                   validRunEndSse2,  fromUtf16Units,
-                   holdsByteInBytes, findPairSse2};
+// Sixty-four bytes a step, with one test for the step.
+bool holdsByteInSse2(const unsigned char* p, const unsigned char* end, unsigned char low,
+                     unsigned char high) {
+    constexpr std::ptrdiff_t kBytes = 4 * kStep;
+    for (; end - p >= kBytes; p += kBytes) {
+        __m128i found = _mm_setzero_si128();
+        for (std::ptrdiff_t i = 0; i < kBytes; i += kStep) {
+            found = _mm_or_si128(found, inRange(load(p + i), low, high));
+        }
+        if (_mm_movemask_epi8(found) != 0) {
+            return true;
+        }
+    }
+    return holdsByteInBytes(p, end, low, high);
+}
+
+const Kernel kSse2{"sse2",          0,
+                   substituteSse2,  findRuledWordSse2,
+                   validRunEndSse2, fromUtf16Units,
+                   holdsByteInSse2, findPairSse2};
 
 } // namespace velmora::kernels
 
