@@ -70,32 +70,50 @@ void appendCyrillic(unsigned char letter, bool capital, std::string& out) {
 
 } // namespace
 
+void CyrillicSpeller::moveToFront(CachePlace* set, std::size_t way) {
+    const CachePlace place = set[way];
+    for (; way > 0; --way) {
+        set[way] = set[way - 1];
+    }
+    set[0] = place;
+}
+
 CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinReadings readings)
     : m_words(words ? std::move(words) : std::make_shared<const WordData>()),
       m_letters(m_words->letters()), m_readings(std::move(readings)) {
-    static_assert(kCacheSize <= 0xFFFF);
-    m_cache.resize(kCacheSize);
+    static_assert(kCacheSize <= 0xFFFF && kCacheSize % kCacheWays == 0);
+    m_cache.resize(kCacheSize, CachePlace{0, 0});
 }
 
 void CyrillicSpeller::spell(std::string_view word, std::string& out, bool startsSentence) {
     const bool name = !startsSentence && ascii::isCapital(static_cast<unsigned char>(word[0])) &&
                       !allCapitals(word);
     const auto hash = fnv1a<std::uint32_t>(word);
-    std::uint16_t& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
-    if (slot != 0) {
-        const Remembered& remembered = m_remembered[slot - 1];
+    const auto tag = static_cast<std::uint16_t>(hash >> 16);
+    CachePlace* const set =
+        &m_cache[((hash ^ (hash >> 15)) & (kCacheSize / kCacheWays - 1)) * kCacheWays];
+    // The places in use come first.
+    for (std::size_t way = 0; way < kCacheWays && set[way].remembered != 0; ++way) {
+        if (set[way].tag != tag) {
+            continue;
+        }
+        const Remembered& remembered = m_remembered[set[way].remembered - 1];
         if (remembered.word == word && (remembered.name == name || !remembered.nameMatters)) {
             out += remembered.spelling;
+            moveToFront(set, way);
             return;
         }
     }
     const std::size_t start = out.size();
     const bool nameMatters = spellUncached(word, name, out);
-    if (slot == 0) {
+    // The place used least lately (or one not in use) becomes the first.
+    moveToFront(set, kCacheWays - 1);
+    if (set[0].remembered == 0) {
         m_remembered.emplace_back();
-        slot = static_cast<std::uint16_t>(m_remembered.size());
+        set[0].remembered = static_cast<std::uint16_t>(m_remembered.size());
     }
-    Remembered& remembered = m_remembered[slot - 1];
+    set[0].tag = tag;
+    Remembered& remembered = m_remembered[set[0].remembered - 1];
     remembered.word.assign(word);
     remembered.name = name;
     remembered.nameMatters = nameMatters;

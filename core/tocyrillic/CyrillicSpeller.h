@@ -55,10 +55,14 @@ private:
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
 
     // Words spelled lately, with their spelling, by a hash of the word: a
-    // text uses the same words again and again. A word takes the place of
-    // the one before it with the same hash. Each slot holds 1 + the place of
-    // its word in m_remembered, or 0; the words are made as they come, so
-    // that a short text costs little to start.
+    // text uses the same words again and again. The hash chooses a set of
+    // kCacheWays places, which holds its words the most lately used first; a
+    // new word takes the place of the one used least lately, so that two
+    // frequent words with the same set do not keep pushing each other out.
+    // A place holds the hash's high bits (to pass over most other words
+    // without reading them) and 1 + the place of its word in m_remembered,
+    // or 0; the words are made as they come, so that a short text costs
+    // little to start.
     struct Remembered {
         std::string word;
         // Whether it was spelled as a name; whether that made a difference
@@ -67,8 +71,14 @@ private:
         bool nameMatters = false;
         std::string spelling;
     };
+    struct CachePlace {
+        std::uint16_t tag;
+        std::uint16_t remembered;
+    };
     static constexpr std::size_t kCacheSize = 1 << 14;
-    std::vector<std::uint16_t> m_cache;
+    static constexpr std::size_t kCacheWays = 4;
+    std::vector<CachePlace> m_cache;
+    static void moveToFront(CachePlace* set, std::size_t way);
     std::vector<Remembered> m_remembered;
 
     std::shared_ptr<const WordData> m_words;
