@@ -38,6 +38,12 @@ constexpr std::array kDomains = {"bg", "com", "net", "org", "eu", "info", "io", 
 // A web or e-mail address: "https://...", "www....", "name@host.tld", or a
 // host name with a known top-level domain.
 bool isAddress(std::string_view chunk) {
+    // Each kind has a "." (the host's), or a ":" or an "@"; most chunks are
+    // words, which have none.
+    if (std::none_of(chunk.begin(), chunk.end(),
+                     [](char c) { return c == '.' || c == ':' || c == '@'; })) {
+        return false;
+    }
     if (chunk.find("://") != std::string_view::npos || startsWithNoCase(chunk, "www.") ||
         startsWithNoCase(chunk, "mailto:")) {
         return true;
