@@ -185,7 +185,7 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
     for (const LatinReading& reading :
          m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-        if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0) {
+        if (!standsAt(at, reading)) {
             continue;
         }
         const WordTrie::Node next = trie.find(reading.cyrillic, node);
@@ -198,10 +198,26 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
 }
 
+// Whether the reading's Latin text stands at `at` in the word, which holds
+// its first byte there (the readings are tried by it). A byte at a time: the
+// texts are a few bytes, and this runs for every reading tried.
+bool CyrillicSpeller::standsAt(std::size_t at, const LatinReading& reading) const {
+    const std::string& latin = reading.latin;
+    if (latin.size() > m_lower.size() - at) {
+        return false;
+    }
+    for (std::size_t i = 1; i < latin.size(); ++i) {
+        if (m_lower[at + i] != latin[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether a word in no list may take the reading at `at`: its Latin letters
 // stand there, and a chat digit among them is read as a letter there.
 bool CyrillicSpeller::spellsWordAt(std::size_t at, const LatinReading& reading) const {
-    return m_lower.compare(at, reading.latin.size(), reading.latin) == 0 &&
+    return standsAt(at, reading) &&
            !(isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, at + reading.latin.size()));
 }
 

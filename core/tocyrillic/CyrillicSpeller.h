@@ -50,6 +50,7 @@ private:
     bool likeliestLetters();
     int letterCost(LetterModel::Context context, unsigned char letter);
     bool cheapestReadings();
+    bool standsAt(std::size_t at, const LatinReading& reading) const;
     bool spellsWordAt(std::size_t at, const LatinReading& reading) const;
     bool chatDigitFits(std::size_t at, std::size_t end) const;
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
