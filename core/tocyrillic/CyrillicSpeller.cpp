@@ -61,11 +61,13 @@ bool isConsonant(char c) {
     return ascii::isSmall(c) && !isVowel(c);
 }
 
-// Windows-1251 а..я (0xE0..0xFF) as UTF-8: U+0430..U+044F, capitals
-// U+0410..U+042F.
-void appendCyrillic(unsigned char letter, bool capital, std::string& out) {
-    const char32_t small = U'\u0430' + (letter - 0xE0);
-    utf8::append(capital ? small - 0x20 : small, out);
+// Windows-1251 а..я (0xE0..0xFF) as UTF-8 at `to`: U+0430..U+044F, capitals
+// U+0410..U+042F, two bytes each. Returns where the next letter goes.
+char* putCyrillic(unsigned char letter, bool capital, char* to) {
+    const unsigned code = 0x430u + (letter - 0xE0u) - (capital ? 0x20u : 0u);
+    to[0] = static_cast<char>(0xC0 | code >> 6);
+    to[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return to + 2;
 }
 
 } // namespace
@@ -365,6 +367,13 @@ void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& step
     // ("ZHABA", "4ESTIT"); otherwise each letter takes the case of the Latin
     // text it comes from ("ZhABA", "Zhaba").
     const bool capitals = allCapitals(word);
+    std::size_t letters = 0;
+    for (const Step& step : steps) {
+        letters += step.reading->cyrillic.size();
+    }
+    const std::size_t start = out.size();
+    out.resize(start + 2 * letters);
+    char* to = out.data() + start;
     for (const Step& step : steps) {
         const char first = word[step.at];
         const bool capital =
@@ -372,8 +381,8 @@ void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& step
                                                                   : step.reading->capital);
         bool firstLetter = true;
         for (const char letter : step.reading->cyrillic) {
-            appendCyrillic(static_cast<unsigned char>(letter), capitals || (capital && firstLetter),
-                           out);
+            to = putCyrillic(static_cast<unsigned char>(letter),
+                             capitals || (capital && firstLetter), to);
             firstLetter = false;
         }
     }
