@@ -12,16 +12,32 @@ namespace velmora {
 
 namespace {
 
+// What a byte is to the loops that run over every byte of the text, one
+// look-up each: a blank, an ASCII letter or digit, a byte that every address
+// has one of (".", ":", "@").
+enum ByteKind : std::uint8_t { kBlank = 1, kAlnum = 2, kAddressMark = 4 };
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (const char c : std::string_view(" \t\n\v\f\r")) {
+        kinds[static_cast<unsigned char>(c)] = kBlank;
+    }
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            kinds[c] = kAlnum;
+        }
+    }
+    for (const char c : std::string_view(".:@")) {
+        kinds[static_cast<unsigned char>(c)] = kAddressMark;
+    }
+    return kinds;
+}();
+
 bool isBlank(char c) {
-    // One test of a bit for " \t\n\v\f\r": this runs on every byte.
-    constexpr std::uint64_t kBlanks =
-        1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' && (kBlanks >> byte & 1) != 0;
+    return (kByteKinds[static_cast<unsigned char>(c)] & kBlank) != 0;
 }
 
 bool isAsciiAlnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return (kByteKinds[static_cast<unsigned char>(c)] & kAlnum) != 0;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -45,8 +61,9 @@ constexpr std::array kDomains = {"bg", "com", "net", "org", "eu", "info", "io", 
 bool isAddress(std::string_view chunk) {
     // Each kind has a "." (the host's), or a ":" or an "@"; most chunks are
     // words, which have none.
-    if (std::none_of(chunk.begin(), chunk.end(),
-                     [](char c) { return c == '.' || c == ':' || c == '@'; })) {
+    if (std::none_of(chunk.begin(), chunk.end(), [](char c) {
+            return (kByteKinds[static_cast<unsigned char>(c)] & kAddressMark) != 0;
+        })) {
         return false;
     }
     if (chunk.find("://") != std::string_view::npos || startsWithNoCase(chunk, "www.") ||
