@@ -1,12 +1,12 @@
 #include "core/tocyrillic/CyrillicSpeller.h"
 
 #include "core/text/Ascii.h"
-#include "core/text/Fnv1a.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -70,6 +70,37 @@ char* putCyrillic(unsigned char letter, bool capital, char* to) {
     return to + 2;
 }
 
+// A hash of a word for the memory of spellings, its bytes taken eight at a
+// time (a word of four to eight bytes, the most usual, in two loads that may
+// overlap): this runs for every word of the text.
+std::uint32_t hashOfWord(std::string_view word) {
+    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDu;
+    const char* p = word.data();
+    std::size_t n = word.size();
+    std::uint64_t hash = n * 0x9E3779B97F4A7C15u;
+    const auto mix = [&](std::uint64_t bytes) {
+        hash = (hash ^ bytes) * kMultiplier;
+        hash ^= hash >> 32;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, p, 8);
+        mix(bytes);
+    }
+    if (n >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        mix(std::uint64_t{first} << 32 | last);
+    } else if (n > 0) {
+        mix(std::uint64_t{static_cast<unsigned char>(p[0])} << 16 |
+            std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+            static_cast<unsigned char>(p[n - 1]));
+    }
+    return static_cast<std::uint32_t>(hash);
+}
+
 } // namespace
 
 void CyrillicSpeller::moveToFront(CachePlace* set, std::size_t way) {
@@ -90,7 +121,7 @@ CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinRea
 void CyrillicSpeller::spell(std::string_view word, std::string& out, bool startsSentence) {
     const bool name = !startsSentence && ascii::isCapital(static_cast<unsigned char>(word[0])) &&
                       !allCapitals(word);
-    const auto hash = fnv1a<std::uint32_t>(word);
+    const std::uint32_t hash = hashOfWord(word);
     const auto tag = static_cast<std::uint16_t>(hash >> 16);
     CachePlace* const set =
         &m_cache[((hash ^ (hash >> 15)) & (kCacheSize / kCacheWays - 1)) * kCacheWays];
