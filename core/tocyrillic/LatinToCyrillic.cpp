@@ -58,14 +58,8 @@ constexpr std::array kDomains = {"bg", "com", "net", "org", "eu", "info", "io", 
 
 // A web or e-mail address: "https://...", "www....", "name@host.tld", or a
 // host name with a known top-level domain.
+// Each kind has a "." (the host's), or a ":" or an "@" (kAddressMark).
 bool isAddress(std::string_view chunk) {
-    // Each kind has a "." (the host's), or a ":" or an "@"; most chunks are
-    // words, which have none.
-    if (std::none_of(chunk.begin(), chunk.end(), [](char c) {
-            return (kByteKinds[static_cast<unsigned char>(c)] & kAddressMark) != 0;
-        })) {
-        return false;
-    }
     if (chunk.find("://") != std::string_view::npos || startsWithNoCase(chunk, "www.") ||
         startsWithNoCase(chunk, "mailto:")) {
         return true;
@@ -192,18 +186,25 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
             out += text[at++];
             continue;
         }
+        // The chunk's end, and whether it has a byte that every address has
+        // (most chunks are words, which have none).
         std::size_t end = at;
-        while (end < text.size() && !isBlank(text[end])) {
-            ++end;
+        std::uint8_t kinds = 0;
+        for (; end < text.size(); ++end) {
+            const std::uint8_t kind = kByteKinds[static_cast<unsigned char>(text[end])];
+            if ((kind & kBlank) != 0) {
+                break;
+            }
+            kinds |= kind;
         }
-        convertChunk(text.substr(at, end - at), out);
+        convertChunk(text.substr(at, end - at), (kinds & kAddressMark) != 0, out);
         at = end;
     }
 }
 
 // One stretch of text between blanks.
-void LatinToCyrillic::convertChunk(std::string_view chunk, std::string& out) {
-    if (isAddress(chunk)) {
+void LatinToCyrillic::convertChunk(std::string_view chunk, bool mayBeAddress, std::string& out) {
+    if (mayBeAddress && isAddress(chunk)) {
         out += chunk;
         m_context.pastWord();
         return;

@@ -44,7 +44,8 @@ public:
 
 private:
     void convertPiece(std::string_view text, std::string& out);
-    void convertChunk(std::string_view chunk, std::string& out);
+    // mayBeAddress: whether the chunk has a byte that every address has.
+    void convertChunk(std::string_view chunk, bool mayBeAddress, std::string& out);
 
     CyrillicSpeller m_speller;
     std::string m_pending;
