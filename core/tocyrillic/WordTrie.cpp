@@ -112,15 +112,4 @@ std::string WordTrie::Builder::build() {
     return records;
 }
 
-WordTrie::Node WordTrie::find(std::string_view text, Node from) const {
-    Node node = from;
-    for (const char c : text) {
-        node = child(node, static_cast<unsigned char>(c));
-        if (node == kNone) {
-            break;
-        }
-    }
-    return node;
-}
-
 } // namespace velmora

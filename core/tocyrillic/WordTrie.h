@@ -98,7 +98,16 @@ public:
         return kNone;
     }
     // The node of the whole text, or kNone.
-    Node find(std::string_view text, Node from = kRoot) const;
+    Node find(std::string_view text, Node from = kRoot) const {
+        Node node = from;
+        for (const char c : text) {
+            node = child(node, static_cast<unsigned char>(c));
+            if (node == kNone) {
+                break;
+            }
+        }
+        return node;
+    }
     int weight(Node node) const {
         return static_cast<std::int8_t>(m_records[std::size_t{node} * kRecordSize + 5]);
     }
