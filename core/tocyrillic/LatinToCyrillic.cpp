@@ -157,6 +157,13 @@ void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
         }
     }
     if (cut > 0) {
+        // Room for the usual two bytes a letter, so that a piece's output
+        // does not move as it grows (and no less than twice the room there
+        // was, for a caller that feeds small pieces into one string).
+        const std::size_t room = out.size() + 2 * cut;
+        if (room > out.capacity()) {
+            out.reserve(std::max(room, 2 * out.capacity()));
+        }
         convertPiece(std::string_view(m_pending).substr(0, cut), out);
         m_pending.erase(0, cut);
     }
