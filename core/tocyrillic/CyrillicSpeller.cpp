@@ -101,6 +101,39 @@ std::uint32_t hashOfWord(std::string_view word) {
     return static_cast<std::uint32_t>(hash);
 }
 
+// Whether two words are the same bytes, read as hashOfWord() reads them:
+// words are short, and this runs for every word of the text that has been
+// met before.
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t n = a.size();
+    const auto same = [](const char* x, const char* y, auto bytes) {
+        decltype(bytes) first;
+        decltype(bytes) second;
+        std::memcpy(&first, x, sizeof bytes);
+        std::memcpy(&second, y, sizeof bytes);
+        return first == second;
+    };
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+        if (!same(p, q, std::uint64_t{})) {
+            return false;
+        }
+    }
+    if (n >= 4) {
+        return same(p, q, std::uint32_t{}) && same(p + n - 4, q + n - 4, std::uint32_t{});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void CyrillicSpeller::moveToFront(CachePlace* set, std::size_t way) {
@@ -131,7 +164,8 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
             continue;
         }
         const Remembered& remembered = m_remembered[set[way].remembered - 1];
-        if (remembered.word == word && (remembered.name == name || !remembered.nameMatters)) {
+        if (sameWord(remembered.word, word) &&
+            (remembered.name == name || !remembered.nameMatters)) {
             out += remembered.spelling;
             moveToFront(set, way);
             return;
