@@ -163,10 +163,12 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
         if (set[way].tag != tag) {
             continue;
         }
-        const Remembered& remembered = m_remembered[set[way].remembered - 1];
-        if (sameWord(remembered.word, word) &&
+        const std::size_t index = set[way].remembered - 1;
+        const Remembered& remembered = m_remembered[index];
+        const char* const bytes = remembered.inPlace ? remembered.bytes : m_longer[index].data();
+        if (sameWord(std::string_view(bytes, remembered.wordSize), word) &&
             (remembered.name == name || !remembered.nameMatters)) {
-            out += remembered.spelling;
+            out.append(bytes + remembered.wordSize, remembered.spellingSize);
             moveToFront(set, way);
             return;
         }
@@ -177,14 +179,26 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
     moveToFront(set, kCacheWays - 1);
     if (set[0].remembered == 0) {
         m_remembered.emplace_back();
+        m_longer.emplace_back();
         set[0].remembered = static_cast<std::uint16_t>(m_remembered.size());
     }
     set[0].tag = tag;
-    Remembered& remembered = m_remembered[set[0].remembered - 1];
-    remembered.word.assign(word);
+    const std::size_t index = set[0].remembered - 1;
+    Remembered& remembered = m_remembered[index];
+    const std::string_view spelling = std::string_view(out).substr(start);
+    remembered.wordSize = static_cast<std::uint32_t>(word.size());
+    remembered.spellingSize = static_cast<std::uint32_t>(spelling.size());
     remembered.name = name;
     remembered.nameMatters = nameMatters;
-    remembered.spelling.assign(out, start);
+    remembered.inPlace = word.size() + spelling.size() <= Remembered::kInPlace;
+    if (remembered.inPlace) {
+        std::memcpy(remembered.bytes, word.data(), word.size());
+        std::memcpy(remembered.bytes + word.size(), spelling.data(), spelling.size());
+        m_longer[index].clear();
+    } else {
+        m_longer[index].assign(word);
+        m_longer[index].append(spelling);
+    }
 }
 
 bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::string& out) {

@@ -63,14 +63,20 @@ private:
     // A place holds the hash's high bits (to pass over most other words
     // without reading them) and 1 + the place of its word in m_remembered,
     // or 0; the words are made as they come, so that a short text costs
-    // little to start.
-    struct Remembered {
-        std::string word;
+    // little to start. A word and its spelling lie one after the other in
+    // the line of memory of their place when they fit (most words), so that
+    // a word met again costs one read of memory there; longer ones in
+    // m_longer, at the same place.
+    struct alignas(64) Remembered {
+        static constexpr std::size_t kInPlace = 52;
+        std::uint32_t wordSize = 0;
+        std::uint32_t spellingSize = 0;
         // Whether it was spelled as a name; whether that made a difference
         // (a word in no list, with a capital first).
         bool name = false;
         bool nameMatters = false;
-        std::string spelling;
+        bool inPlace = true;
+        char bytes[kInPlace];
     };
     struct CachePlace {
         std::uint16_t tag;
@@ -81,6 +87,7 @@ private:
     std::vector<CachePlace> m_cache;
     static void moveToFront(CachePlace* set, std::size_t way);
     std::vector<Remembered> m_remembered;
+    std::vector<std::string> m_longer;
 
     std::shared_ptr<const WordData> m_words;
     LetterModel m_letters;
