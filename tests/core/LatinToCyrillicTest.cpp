@@ -256,14 +256,19 @@ TEST(LatinToCyrillicTest, WordsComeOutAlikeWhenTheMemoryOfSpellingsIsFull) {
                                                "ne",  "ri", "shte", "cve", "4o", "tsi", "ju"};
     std::string text;
     for (int i = 0; i < 40000; ++i) {
-        // Distinct words, some in the list, some with capitals.
+        // Distinct words, some in the list, some with a capital.
         int rest = i;
         std::string word(i % 7 == 0 ? "Sam" : "");
         do {
             word += kSyllables[rest % std::size(kSyllables)];
             rest /= static_cast<int>(std::size(kSyllables));
         } while (rest > 0);
-        text += word;
+        // Some long enough to be kept apart from the others, some longer
+        // than any word spelled.
+        const int copies = i % 29 == 0 ? 8 : i % 13 == 0 ? 3 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            text += word;
+        }
         text += i % 11 == 0 ? ". " : " ";
     }
     const std::string once = convert(text);
