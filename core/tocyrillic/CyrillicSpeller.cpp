@@ -179,7 +179,6 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
     moveToFront(set, kCacheWays - 1);
     if (set[0].remembered == 0) {
         m_remembered.emplace_back();
-        m_longer.emplace_back();
         set[0].remembered = static_cast<std::uint16_t>(m_remembered.size());
     }
     set[0].tag = tag;
@@ -194,8 +193,10 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
     if (remembered.inPlace) {
         std::memcpy(remembered.bytes, word.data(), word.size());
         std::memcpy(remembered.bytes + word.size(), spelling.data(), spelling.size());
-        m_longer[index].clear();
     } else {
+        if (index >= m_longer.size()) {
+            m_longer.resize(index + 1);
+        }
         m_longer[index].assign(word);
         m_longer[index].append(spelling);
     }

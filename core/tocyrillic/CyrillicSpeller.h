@@ -66,7 +66,7 @@ private:
     // little to start. A word and its spelling lie one after the other in
     // the line of memory of their place when they fit (most words), so that
     // a word met again costs one read of memory there; longer ones in
-    // m_longer, at the same place.
+    // m_longer, at the same place (made as far as the last such place).
     struct alignas(64) Remembered {
         static constexpr std::size_t kInPlace = 52;
         std::uint32_t wordSize = 0;
