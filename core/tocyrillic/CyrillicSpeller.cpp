@@ -1,7 +1,6 @@
 #include "core/tocyrillic/CyrillicSpeller.h"
 
 #include "core/text/Ascii.h"
-#include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <climits>

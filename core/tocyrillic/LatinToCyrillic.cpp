@@ -57,8 +57,8 @@ constexpr std::array kDomains = {"bg", "com", "net", "org", "eu", "info", "io", 
                                  "ru", "gov", "edu", "biz", "me", "tv",   "co", "us", "fr"};
 
 // A web or e-mail address: "https://...", "www....", "name@host.tld", or a
-// host name with a known top-level domain.
-// Each kind has a "." (the host's), or a ":" or an "@" (kAddressMark).
+// host name with a known top-level domain. Each kind has a "." (the host's),
+// or a ":" or an "@" (kAddressMark): only a chunk with one is asked about.
 bool isAddress(std::string_view chunk) {
     if (chunk.find("://") != std::string_view::npos || startsWithNoCase(chunk, "www.") ||
         startsWithNoCase(chunk, "mailto:")) {
