@@ -25,9 +25,17 @@ constexpr std::size_t kSearchBudget = 20000;
 // units (eighths of a bit): how much likelier the letters must be for a less
 // usual reading to win ("a" as ъ, "ia" as я).
 constexpr int kReadingCostUnits = 24;
+// A chat reading that costs this much is a rare one ("ia" for я, "c" for к).
+constexpr int kRareChatReading = 11;
+bool isRareChatReading(const LatinReading& reading) {
+    return reading.chat && reading.cost >= kRareChatReading;
+}
 // The spellings of a word's beginning that are kept at each place in it,
 // the likeliest.
 constexpr std::size_t kSpellingsKept = 32;
+// What a Latin letter of a name's beginning that is spelled as listed words
+// begin is worth against the cost of its readings.
+constexpr int kStemLetter = 8;
 
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
@@ -150,7 +158,8 @@ CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinRea
     m_cache.resize(kCacheSize, CachePlace{0, 0});
 }
 
-void CyrillicSpeller::spell(std::string_view word, std::string& out, bool startsSentence) {
+CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::string& out,
+                                                bool startsSentence) {
     const bool name = !startsSentence && ascii::isCapital(static_cast<unsigned char>(word[0])) &&
                       !allCapitals(word);
     const std::uint32_t hash = hashOfWord(word);
@@ -165,15 +174,25 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
         const std::size_t index = set[way].remembered - 1;
         const Remembered& remembered = m_remembered[index];
         const char* const bytes = remembered.inPlace ? remembered.bytes : m_longer[index].data();
+        const bool nameMatters = remembered.spelled == Spelled::kGuessed && !m_letters.empty();
         if (sameWord(std::string_view(bytes, remembered.wordSize), word) &&
-            (remembered.name == name || !remembered.nameMatters)) {
+            (remembered.name == name || !nameMatters)) {
             out.append(bytes + remembered.wordSize, remembered.spellingSize);
+            m_lastLetters = std::string_view(bytes + remembered.wordSize + remembered.spellingSize,
+                                             remembered.lettersSize);
+            const Spelled spelled = remembered.spelled;
             moveToFront(set, way);
-            return;
+            return spelled;
         }
     }
     const std::size_t start = out.size();
-    const bool nameMatters = spellUncached(word, name, out);
+    const Spelled spelled = spellUncached(word, name, out);
+    m_spelledLetters.clear();
+    if (spelled != Spelled::kAsItIs) {
+        for (const Step& step : m_best) {
+            m_spelledLetters += step.reading->cyrillic;
+        }
+    }
     // The place used least lately (or one not in use) becomes the first.
     moveToFront(set, kCacheWays - 1);
     if (set[0].remembered == 0) {
@@ -187,26 +206,85 @@ void CyrillicSpeller::spell(std::string_view word, std::string& out, bool starts
     remembered.wordSize = static_cast<std::uint32_t>(word.size());
     remembered.spellingSize = static_cast<std::uint32_t>(spelling.size());
     remembered.name = name;
-    remembered.nameMatters = nameMatters;
-    remembered.inPlace = word.size() + spelling.size() <= Remembered::kInPlace;
-    if (remembered.inPlace) {
-        std::memcpy(remembered.bytes, word.data(), word.size());
-        std::memcpy(remembered.bytes + word.size(), spelling.data(), spelling.size());
-    } else {
+    remembered.lettersSize = static_cast<std::uint32_t>(m_spelledLetters.size());
+    remembered.spelled = spelled;
+    const std::size_t size = word.size() + spelling.size() + m_spelledLetters.size();
+    remembered.inPlace = size <= Remembered::kInPlace;
+    char* bytes = remembered.bytes;
+    if (!remembered.inPlace) {
         if (index >= m_longer.size()) {
             m_longer.resize(index + 1);
         }
-        m_longer[index].assign(word);
-        m_longer[index].append(spelling);
+        m_longer[index].resize(size);
+        bytes = m_longer[index].data();
     }
+    std::memcpy(bytes, word.data(), word.size());
+    std::memcpy(bytes + word.size(), spelling.data(), spelling.size());
+    std::memcpy(bytes + word.size() + spelling.size(), m_spelledLetters.data(),
+                m_spelledLetters.size());
+    m_lastLetters =
+        std::string_view(bytes + word.size() + spelling.size(), m_spelledLetters.size());
+    return spelled;
 }
 
-bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::string& out) {
+// Whether the spelling is a name of the list (a form it has only with a
+// capital first).
+bool CyrillicSpeller::isName(const std::vector<Step>& steps) const {
+    const WordTrie& names = m_words->names();
+    WordTrie::Node node = WordTrie::kRoot;
+    for (const Step& step : steps) {
+        node = names.find(step.reading->cyrillic, node);
+        if (node == WordTrie::kNone) {
+            return false;
+        }
+    }
+    return names.weight(node) != WordTrie::kNotAWord;
+}
+
+bool CyrillicSpeller::respell(std::string_view word, std::string_view letters, std::string& out) {
+    if (word.size() > kMaxWordLength || !m_words->bulgarian().contains(letters)) {
+        return false;
+    }
+    m_lower.assign(word);
+    ascii::lowerInPlace(m_lower);
+    m_path.clear();
+    if (!readAs(0, letters)) {
+        return false;
+    }
+    write(word, m_path, out);
+    m_respelled.assign(letters);
+    m_lastLetters = m_respelled;
+    return true;
+}
+
+// Whether the word from `at` on can be read as the letters, by the readings
+// that m_path then holds.
+bool CyrillicSpeller::readAs(std::size_t at, std::string_view letters) {
+    if (at == m_lower.size()) {
+        return letters.empty();
+    }
+    for (const LatinReading& reading :
+         m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
+        if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0 ||
+            letters.substr(0, reading.cyrillic.size()) != reading.cyrillic) {
+            continue;
+        }
+        m_path.push_back({at, &reading});
+        if (readAs(at + reading.latin.size(), letters.substr(reading.cyrillic.size()))) {
+            return true;
+        }
+        m_path.pop_back();
+    }
+    return false;
+}
+
+CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, bool name,
+                                                        std::string& out) {
     // Numbers stay numbers ("в 4 часа", "0888 644 466"): a chat digit is a
     // letter only in a word that has letters ("4ovek", "6te").
     if (word.size() > kMaxWordLength || std::none_of(word.begin(), word.end(), isLetter)) {
         out += word;
-        return false;
+        return Spelled::kAsItIs;
     }
     m_lower.assign(word);
     ascii::lowerInPlace(m_lower);
@@ -215,16 +293,26 @@ bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::strin
     m_budget = kSearchBudget;
     search(0, WordTrie::kRoot, 0);
     const WordTrie& english = m_words->english();
+    // A name of the list that only a rare chat reading reaches is rather a
+    // name that the list does not have, as it is written: "Stilian" Стилиан,
+    // not Стилян by "ia" for я.
+    if (m_found && ascii::isCapital(static_cast<unsigned char>(word[0])) && !allCapitals(word) &&
+        std::any_of(m_best.begin(), m_best.end(),
+                    [](const Step& step) { return isRareChatReading(*step.reading); }) &&
+        isName(m_best)) {
+        m_found = false;
+        name = true;
+    }
     if (m_found) {
         // An English abbreviation in capitals, as the English list has it
         // ("OK", "TV"), stays when its Bulgarian reading is a rare form
         // ("ок", but not "не" for "NE").
         if (m_bestWeight < kEnglishOverWeight && allCapitals(word) && english.contains(word)) {
             out += word;
-            return false;
+            return Spelled::kAsItIs;
         }
         write(word, m_best, out);
-        return false;
+        return Spelled::kListed;
     }
     // No Bulgarian form: an English word of two letters or more stays, and
     // so does anything with a digit that no reading has ("mp3", "2nd") or
@@ -234,14 +322,14 @@ bool CyrillicSpeller::spellUncached(std::string_view word, bool name, std::strin
         word.size() >= 2 && (english.contains(word) || english.contains(m_lower));
     if (englishWord) {
         out += word;
-        return false;
+        return Spelled::kAsItIs;
     }
-    if (name || m_letters.empty() ? cheapestReadings() : likeliestLetters()) {
+    if (name || m_letters.empty() ? cheapestReadings(name) : likeliestLetters()) {
         write(word, m_best, out);
-    } else {
-        out += word;
+        return Spelled::kGuessed;
     }
-    return !m_letters.empty();
+    out += word;
+    return Spelled::kAsItIs;
 }
 
 void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
@@ -296,9 +384,11 @@ bool CyrillicSpeller::standsAt(std::size_t at, const LatinReading& reading) cons
 }
 
 // Whether a word in no list may take the reading at `at`: its Latin letters
-// stand there, and a chat digit among them is read as a letter there.
+// stand there, at the word's end for a reading of a word's end, and a chat
+// digit among them is read as a letter there.
 bool CyrillicSpeller::spellsWordAt(std::size_t at, const LatinReading& reading) const {
     return standsAt(at, reading) &&
+           !(reading.wordEnd && at + reading.latin.size() != m_lower.size()) &&
            !(isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, at + reading.latin.size()));
 }
 
@@ -401,43 +491,88 @@ int CyrillicSpeller::letterCost(LetterModel::Context context, unsigned char lett
 }
 
 // The spelling by the cheapest readings (each reading one step, plus its
-// cost): "sht" is one щ rather than с, х, т. False when some part has none.
-bool CyrillicSpeller::cheapestReadings() {
+// cost): "sht" is one щ rather than с, х, т. A name (name true) rather keeps
+// more of its beginning among the beginnings of listed words, each Latin
+// letter of it worth kStemLetter: "Tarnovskata" Търновската, as Търново,
+// "Podvarzvachov" Подвързвачов, as подвързвам; "Rakovski" stays Раковски,
+// as раков- begins words too. False when some part has no reading.
+bool CyrillicSpeller::cheapestReadings(bool name) {
     const std::size_t n = m_lower.size();
-    std::vector<int> best(n + 1, INT_MAX);
-    std::vector<Step> via(n + 1, Step{0, nullptr});
-    best[0] = 0;
-    for (std::size_t at = 0; at < n; ++at) {
-        if (best[at] == INT_MAX) {
-            continue;
-        }
+    // The cheapest spelling of the word's end from each place, and its
+    // first reading.
+    m_rest.assign(n + 1, INT_MAX);
+    m_restFirst.assign(n + 1, nullptr);
+    m_rest[n] = 0;
+    for (std::size_t at = n; at-- > 0;) {
         for (const LatinReading& reading :
              m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-            if (!spellsWordAt(at, reading)) {
+            const std::size_t end = at + reading.latin.size();
+            if (!spellsWordAt(at, reading) || m_rest[end] == INT_MAX) {
                 continue;
             }
-            const std::size_t end = at + reading.latin.size();
-            int cost = best[at] + kWeightStep + reading.cost;
+            int cost = m_rest[end] + kWeightStep + reading.cost;
             // Between two consonants a "y" is ъ (the chat style), never й or ь.
             if ((reading.cyrillic == "\xE9" || reading.cyrillic == "\xFC") && at > 0 && end < n &&
                 isConsonant(m_lower[at - 1]) && isConsonant(m_lower[end])) {
                 cost += 2 * kWeightStep;
             }
-            if (cost < best[end]) {
-                best[end] = cost;
-                via[end] = {at, &reading};
+            if (cost < m_rest[at]) {
+                m_rest[at] = cost;
+                m_restFirst[at] = &reading;
             }
         }
     }
-    if (best[n] == INT_MAX) {
+    if (m_rest[0] == INT_MAX) {
         return false;
     }
     m_best.clear();
-    for (std::size_t at = n; at > 0; at = via[at].at) {
-        m_best.push_back(via[at]);
+    std::size_t at = 0;
+    if (name) {
+        m_stemScore = m_rest[0];
+        m_stemAt = 0;
+        m_path.clear();
+        m_budget = kSearchBudget;
+        followStem(0, WordTrie::kRoot, 0);
+        at = m_stemAt;
     }
-    std::reverse(m_best.begin(), m_best.end());
+    for (; at < n; at += m_restFirst[at]->latin.size()) {
+        m_best.push_back({at, m_restFirst[at]});
+    }
     return true;
+}
+
+// The beginnings of the word spelled as beginnings of listed words, for
+// cheapestReadings(): the best so far in m_best (to m_stemAt).
+void CyrillicSpeller::followStem(std::size_t at, WordTrie::Node node, int cost) {
+    if (m_budget == 0) {
+        return;
+    }
+    --m_budget;
+    if (m_rest[at] != INT_MAX) {
+        const int score = cost + m_rest[at] - kStemLetter * static_cast<int>(at);
+        if (score < m_stemScore) {
+            m_stemScore = score;
+            m_stemAt = at;
+            m_best = m_path;
+        }
+    }
+    if (at == m_lower.size()) {
+        return;
+    }
+    const WordTrie& trie = m_words->bulgarian();
+    for (const LatinReading& reading :
+         m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
+        if (!spellsWordAt(at, reading) || isRareChatReading(reading)) {
+            continue;
+        }
+        const WordTrie::Node next = trie.find(reading.cyrillic, node);
+        if (next == WordTrie::kNone) {
+            continue;
+        }
+        m_path.push_back({at, &reading});
+        followStem(at + reading.latin.size(), next, cost + kWeightStep + reading.cost);
+        m_path.pop_back();
+    }
 }
 
 void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& steps,

@@ -32,8 +32,27 @@ public:
     // A word in no list that starts with a capital inside a sentence
     // (startsSentence false) is taken for a name, whose letters are not those
     // of Bulgarian words: the cheapest readings spell it, not the letter
-    // model ("Rakovski" Раковски).
-    void spell(std::string_view word, std::string& out, bool startsSentence);
+    // model ("Rakovski" Раковски), unless another spelling keeps more of its
+    // beginning as listed words begin ("Tarnovskata" Търновската).
+    // Returns what the word was spelled as.
+    enum class Spelled {
+        // Kept as it is written: a number, an English word.
+        kAsItIs,
+        // A form of the Bulgarian list.
+        kListed,
+        // In no list (a name, a rare form, a new word): given letters.
+        kGuessed,
+    };
+    Spelled spell(std::string_view word, std::string& out, bool startsSentence);
+    // The letters of the word spelled last (by spell or respell), lower-case
+    // Windows-1251 (а..я); empty for a word kept as it is. Valid until the
+    // next call.
+    std::string_view lastLetters() const { return m_lastLetters; }
+    // Appends the word spelled with the given letters (lower-case
+    // Windows-1251), in its case pattern, when they are a form of the list
+    // that its Latin letters can be read as; false (and nothing appended)
+    // otherwise.
+    bool respell(std::string_view word, std::string_view letters, std::string& out);
 
     const LatinReadings& readings() const { return m_readings; }
     const std::shared_ptr<const WordData>& words() const { return m_words; }
@@ -44,12 +63,14 @@ private:
         const LatinReading* reading;
     };
 
-    // Returns whether the word's place (name) decided the spelling.
-    bool spellUncached(std::string_view word, bool name, std::string& out);
+    Spelled spellUncached(std::string_view word, bool name, std::string& out);
+    bool readAs(std::size_t at, std::string_view letters);
+    bool isName(const std::vector<Step>& steps) const;
     void search(std::size_t at, WordTrie::Node node, int cost);
     bool likeliestLetters();
     int letterCost(LetterModel::Context context, unsigned char letter);
-    bool cheapestReadings();
+    bool cheapestReadings(bool name);
+    void followStem(std::size_t at, WordTrie::Node node, int cost);
     bool standsAt(std::size_t at, const LatinReading& reading) const;
     bool spellsWordAt(std::size_t at, const LatinReading& reading) const;
     bool chatDigitFits(std::size_t at, std::size_t end) const;
@@ -63,18 +84,20 @@ private:
     // A place holds the hash's high bits (to pass over most other words
     // without reading them) and 1 + the place of its word in m_remembered,
     // or 0; the words are made as they come, so that a short text costs
-    // little to start. A word and its spelling lie one after the other in
-    // the line of memory of their place when they fit (most words), so that
-    // a word met again costs one read of memory there; longer ones in
-    // m_longer, at the same place (made as far as the last such place).
+    // little to start. A word, its spelling and its letters lie one after
+    // the other in the line of memory of their place when they fit (most
+    // words), so that a word met again costs one read of memory there;
+    // longer ones in m_longer, at the same place (made as far as the last
+    // such place).
     struct alignas(64) Remembered {
-        static constexpr std::size_t kInPlace = 52;
+        static constexpr std::size_t kInPlace = 46;
         std::uint32_t wordSize = 0;
         std::uint32_t spellingSize = 0;
-        // Whether it was spelled as a name; whether that made a difference
-        // (a word in no list, with a capital first).
+        std::uint32_t lettersSize = 0;
+        // As what it was spelled, and whether as a name (which makes a
+        // difference to a word in no list when there is a letter model).
+        Spelled spelled = Spelled::kAsItIs;
         bool name = false;
-        bool nameMatters = false;
         bool inPlace = true;
         char bytes[kInPlace];
     };
@@ -94,6 +117,10 @@ private:
     LatinReadings m_readings;
     // The word being spelled, its ASCII letters in lower case.
     std::string m_lower;
+    std::string_view m_lastLetters;
+    std::string m_respelled;
+    // The letters of the word being remembered.
+    std::string m_spelledLetters;
     std::vector<Step> m_path;
     std::vector<Step> m_best;
     int m_bestScore = 0;
@@ -125,6 +152,13 @@ private:
     };
     static constexpr int kLetterCostBits = 14;
     std::vector<LetterCost> m_letterCosts;
+    // cheapestReadings(): from each place in the word, the cost of the
+    // cheapest spelling of the rest and its first reading; the best score of
+    // a name's beginning so far and where it ends.
+    std::vector<int> m_rest;
+    std::vector<const LatinReading*> m_restFirst;
+    int m_stemScore = 0;
+    std::size_t m_stemAt = 0;
 };
 
 } // namespace velmora

@@ -16,16 +16,17 @@ struct BuiltInReading {
     std::string_view latin;
     std::string_view cyrillic; // UTF-8
     int cost;
+    bool wordEnd = false;
 };
 
 // Costs in tenths of a step: a reading that everyone uses costs nothing; one
 // that only a chat style or a rule of the official system uses costs more
 // the rarer it is. Any spelling that the list holds wins over one that it
-// does not, whatever it costs.
-constexpr BuiltInReading kBuiltIn[] = {
+// does not, whatever it costs (but see CyrillicSpeller for names).
+constexpr BuiltInReading kOfficial[] = {
     // The official system (the default table), letter by letter.
     {"a", "а", 0},
-    {"a", "ъ", 12},
+    {"a", "ъ", 9},
     {"b", "б", 0},
     {"v", "в", 0},
     {"g", "г", 0},
@@ -56,29 +57,16 @@ constexpr BuiltInReading kBuiltIn[] = {
     {"ya", "я", 0},
     // The Transliteration Act's rules: a final "ия" as "ia", България as
     // "Bulgaria".
-    {"ia", "ия", 6},
+    {"ia", "ия", 6, true},
     {"u", "ъ", 20},
-    // The chat styles.
-    {"y", "ъ", 8},
-    {"i", "й", 10},
-    {"j", "ж", 4},
-    {"j", "й", 4},
-    {"c", "ц", 3},
-    {"c", "к", 15},
-    {"w", "в", 3},
-    {"w", "ш", 10},
-    {"x", "х", 3},
-    {"x", "кс", 8},
-    {"q", "я", 2},
-    {"ia", "я", 8},
-    {"ja", "я", 5},
-    {"iu", "ю", 8},
-    {"ju", "ю", 5},
-    {"4", "ч", 0},
-    {"6", "ш", 0},
-    {"6t", "щ", 0},
-    {"`", "ъ", 3},
-    {"tz", "ц", 8},
+};
+
+// The chat styles.
+constexpr BuiltInReading kChat[] = {
+    {"y", "ъ", 8},   {"i", "й", 10},  {"j", "ж", 4},  {"j", "й", 4},   {"c", "ц", 3},
+    {"c", "к", 15},  {"w", "в", 3},   {"w", "ш", 10}, {"x", "х", 3},   {"x", "кс", 8},
+    {"q", "я", 2},   {"ia", "я", 11}, {"ja", "я", 5}, {"iu", "ю", 11}, {"ju", "ю", 5},
+    {"4", "ч", 0},   {"6", "ш", 0},   {"6t", "щ", 0}, {"`", "ъ", 3},   {"tz", "ц", 8},
     {"ch", "ш", 20},
 };
 
@@ -110,8 +98,13 @@ std::string utf8Lower(std::string_view key) {
 } // namespace
 
 LatinReadings::LatinReadings() {
-    for (const BuiltInReading& reading : kBuiltIn) {
-        add(std::string(reading.latin), *lowerCp1251(reading.cyrillic), reading.cost);
+    for (const BuiltInReading& reading : kOfficial) {
+        add(std::string(reading.latin), *lowerCp1251(reading.cyrillic), reading.cost, false,
+            reading.wordEnd);
+    }
+    for (const BuiltInReading& reading : kChat) {
+        add(std::string(reading.latin), *lowerCp1251(reading.cyrillic), reading.cost, false,
+            reading.wordEnd, true);
     }
 }
 
@@ -134,11 +127,14 @@ LatinReadings LatinReadings::forTable(const TMappingTable& table, bool fromProfi
     return fromProfile || table != TMappingTable() ? LatinReadings(table) : LatinReadings();
 }
 
-void LatinReadings::add(std::string latin, std::string cyrillic, int cost, bool capital) {
+void LatinReadings::add(std::string latin, std::string cyrillic, int cost, bool capital,
+                        bool wordEnd, bool chat) {
     auto& readings = m_byFirstByte[static_cast<unsigned char>(latin.front())];
     for (LatinReading& known : readings) {
         if (known.latin == latin && known.cyrillic == cyrillic && known.capital == capital) {
             known.cost = std::min(known.cost, cost);
+            known.wordEnd = known.wordEnd && wordEnd;
+            known.chat = known.chat && chat;
             return;
         }
     }
@@ -158,7 +154,7 @@ void LatinReadings::add(std::string latin, std::string cyrillic, int cost, bool 
         }
         p += length;
     }
-    readings.push_back({std::move(latin), std::move(cyrillic), cost, capital});
+    readings.push_back({std::move(latin), std::move(cyrillic), cost, capital, wordEnd, chat});
 }
 
 bool LatinReadings::usesCharacter(std::string_view utf8) const {

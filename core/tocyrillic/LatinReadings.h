@@ -24,6 +24,11 @@ struct LatinReading {
     // For Latin text with no case of its own (a digit, a letter that only a
     // profile brings): whether the letters it stands for are capitals.
     bool capital = false;
+    // Read so only at a word's end (a final ия as "ia"), where the word is in
+    // no list.
+    bool wordEnd = false;
+    // Only a chat style reads so, not the official system.
+    bool chat = false;
 };
 
 class LatinReadings {
@@ -50,7 +55,8 @@ public:
     bool usesCharacter(std::string_view utf8) const;
 
 private:
-    void add(std::string latin, std::string cyrillic, int cost, bool capital = false);
+    void add(std::string latin, std::string cyrillic, int cost, bool capital = false,
+             bool wordEnd = false, bool chat = false);
 
     std::array<std::vector<LatinReading>, 256> m_byFirstByte;
     std::vector<std::string> m_otherCharacters;

@@ -123,6 +123,58 @@ void capitalizeFirst(std::string& out, std::size_t start) {
     }
 }
 
+// endOfWord() past the ASCII letters and digits at p..at.
+const unsigned char* endOfWordFrom(const unsigned char* p, const unsigned char* at,
+                                   const unsigned char* end, const LatinReadings& readings,
+                                   bool& foreign) {
+    while (at < end) {
+        const char c = static_cast<char>(*at);
+        if (isAsciiAlnum(c)) {
+            ++at;
+            continue;
+        }
+        if (c == '`' && at > p && at + 1 < end && isAsciiAlnum(static_cast<char>(at[1]))) {
+            ++at;
+            continue;
+        }
+        if (*at < 0x80) {
+            break;
+        }
+        const int length = utf8::sequenceLength(at, end);
+        if (length <= 0) {
+            break;
+        }
+        const std::string_view character(reinterpret_cast<const char*>(at), std::size_t(length));
+        const char32_t code = utf8::decode(at, length);
+        if (readings.usesCharacter(character)) {
+            at += length;
+        } else if (isOtherLetter(code)) {
+            foreign = true;
+            at += length;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The end of the word that starts at p: ASCII letters and digits, "`"
+// between them (ъ in chat), and characters that a reading has; letters of
+// other alphabets make it something else (foreign), copied as it is.
+inline const unsigned char* endOfWord(const unsigned char* p, const unsigned char* end,
+                                      const LatinReadings& readings, bool& foreign) {
+    foreign = false;
+    const unsigned char* at = p;
+    // Most words are ASCII letters alone.
+    while (at < end && isAsciiAlnum(static_cast<char>(*at))) {
+        ++at;
+    }
+    if (at == end || (*at < 0x80 && *at != '`')) {
+        return at;
+    }
+    return endOfWordFrom(p, at, end, readings, foreign);
+}
+
 } // namespace
 
 std::string LatinToCyrillic::convert(std::string_view text) {
@@ -130,7 +182,7 @@ std::string LatinToCyrillic::convert(std::string_view text) {
     const Context streamed = std::exchange(m_context, Context());
     std::string out;
     out.reserve(text.size() * 2);
-    convertPiece(text, out);
+    convertPiece(text, {}, out);
     m_context = streamed;
     return out;
 }
@@ -157,6 +209,23 @@ void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
         }
     }
     if (cut > 0) {
+        // The last stretch before the blank waits too, as the word after its
+        // last word may settle that word's spelling (it is seen in the text
+        // held back), unless that leaves too much waiting.
+        std::size_t stretch = cut;
+        while (stretch > 0 && isBlank(m_pending[stretch - 1])) {
+            --stretch;
+        }
+        while (stretch > 0 && !isBlank(m_pending[stretch - 1])) {
+            --stretch;
+        }
+        if (stretch > 0) {
+            cut = stretch;
+        } else if (m_pending.size() <= kMaxHeld) {
+            cut = 0;
+        }
+    }
+    if (cut > 0) {
         // Room for the usual two bytes a letter, so that a piece's output
         // does not move as it grows (and no less than twice the room there
         // was, for a caller that feeds small pieces into one string).
@@ -164,7 +233,8 @@ void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
         if (room > out.capacity()) {
             out.reserve(std::max(room, 2 * out.capacity()));
         }
-        convertPiece(std::string_view(m_pending).substr(0, cut), out);
+        const std::string_view pending(m_pending);
+        convertPiece(pending.substr(0, cut), pending.substr(cut), out);
         m_pending.erase(0, cut);
     }
 }
@@ -174,12 +244,14 @@ void LatinToCyrillic::breakOff() {
 }
 
 void LatinToCyrillic::finish(std::string& out) {
-    convertPiece(m_pending, out);
+    convertPiece(m_pending, {}, out);
     m_pending.clear();
     m_context = Context();
 }
 
-void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
+void LatinToCyrillic::convertPiece(std::string_view text, std::string_view following,
+                                   std::string& out) {
+    m_following = following;
     std::size_t at = 0;
     while (at < text.size()) {
         if (isBlank(text[at])) {
@@ -189,6 +261,7 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
                 m_context.sentenceStart = m_context.sentenceStart || m_context.lineEmpty;
                 m_context.lineEmpty = true;
                 m_context.lineStart = true;
+                m_context.afterCapital = false;
             }
             out += text[at++];
             continue;
@@ -204,57 +277,97 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string& out) {
             }
             kinds |= kind;
         }
-        convertChunk(text.substr(at, end - at), (kinds & kAddressMark) != 0, out);
+        convertChunk(text.substr(at, end - at), text.substr(end), (kinds & kAddressMark) != 0, out);
         at = end;
     }
+    m_following = {};
 }
 
-// One stretch of text between blanks.
-void LatinToCyrillic::convertChunk(std::string_view chunk, bool mayBeAddress, std::string& out) {
+// The word after a chunk, with only blanks between (in the rest of the
+// piece, or else in the text held back after it); empty when there is none.
+std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
+    std::size_t at = 0;
+    while (at < after.size() && isBlank(after[at])) {
+        ++at;
+    }
+    if (at == after.size()) {
+        after = m_following;
+        at = 0;
+        while (at < after.size() && isBlank(after[at])) {
+            ++at;
+        }
+    }
+    const unsigned char* const begin = utf8::bytesOf(after) + at;
+    bool foreign = false;
+    const unsigned char* const end =
+        endOfWord(begin, utf8::bytesOf(after) + after.size(), m_speller.readings(), foreign);
+    if (foreign) {
+        return {};
+    }
+    return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
+}
+
+// The word just spelled at out[start..], respelled where the words next to
+// it settle it otherwise ("Az sam" Аз съм); returns its letters as written.
+std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, std::string_view after,
+                                                     std::size_t start, std::string& out) {
+    const std::string_view letters = m_speller.lastLetters();
+    std::string_view other;
+    std::string article;
+    if (neighbours::mayChange(letters)) {
+        m_letters.assign(letters);
+        std::string_view next;
+        const std::string_view nextLatin = nextWord(after);
+        if (!nextLatin.empty()) {
+            m_aside.clear();
+            m_speller.spell(nextLatin, m_aside, false);
+            next = m_speller.lastLetters();
+        }
+        other = neighbours::instead(m_letters, m_context.previous(), next);
+    } else if (neighbours::mayTakeArticle(letters)) {
+        // The form in "-ът" that is used most, unless the one in "-ат" is
+        // used more.
+        const WordTrie& list = m_speller.words()->bulgarian();
+        const auto weight = [&](std::string_view form) {
+            const WordTrie::Node node = list.find(form);
+            return node == WordTrie::kNone ? WordTrie::kNotAWord : list.weight(node);
+        };
+        int best = weight(letters);
+        for (std::string& form : neighbours::articleForms(letters, m_context.previous())) {
+            const int formWeight = weight(form);
+            if (formWeight != WordTrie::kNotAWord && formWeight >= best) {
+                best = formWeight;
+                article = std::move(form);
+            }
+        }
+        other = article;
+        m_letters.assign(letters);
+    } else {
+        return letters;
+    }
+    m_aside.clear();
+    if (!other.empty() && m_speller.respell(word, other, m_aside)) {
+        out.replace(start, std::string::npos, m_aside);
+        m_letters.assign(other);
+    }
+    return m_letters;
+}
+
+// One stretch of text between blanks; after is the rest of the piece.
+void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view after,
+                                   bool mayBeAddress, std::string& out) {
     if (mayBeAddress && isAddress(chunk)) {
         out += chunk;
-        m_context.pastWord();
+        m_context.pastWord(false, {});
         return;
     }
     const unsigned char* begin = utf8::bytesOf(chunk);
     const unsigned char* end = begin + chunk.size();
     const unsigned char* p = begin;
+    bool initialBefore = false;
     while (p < end) {
-        // A word: ASCII letters and digits, "`" between them (ъ in chat),
-        // and characters that a reading has; letters of other alphabets make
-        // it something else, copied as it is.
-        const unsigned char* wordEnd = p;
         bool foreign = false;
-        while (wordEnd < end) {
-            const char c = static_cast<char>(*wordEnd);
-            if (isAsciiAlnum(c)) {
-                ++wordEnd;
-                continue;
-            }
-            if (c == '`' && wordEnd > p && wordEnd + 1 < end &&
-                isAsciiAlnum(static_cast<char>(wordEnd[1]))) {
-                ++wordEnd;
-                continue;
-            }
-            if (*wordEnd < 0x80) {
-                break;
-            }
-            const int length = utf8::sequenceLength(wordEnd, end);
-            if (length <= 0) {
-                break;
-            }
-            const std::string_view character(reinterpret_cast<const char*>(wordEnd),
-                                             std::size_t(length));
-            const char32_t code = utf8::decode(wordEnd, length);
-            if (m_speller.readings().usesCharacter(character)) {
-                wordEnd += length;
-            } else if (isOtherLetter(code)) {
-                foreign = true;
-                wordEnd += length;
-            } else {
-                break;
-            }
-        }
+        const unsigned char* wordEnd = endOfWord(p, end, m_speller.readings(), foreign);
         if (wordEnd == p) {
             // Not part of a word: copied, a whole character at a time.
             const int length = utf8::sequenceLength(p, end);
@@ -263,25 +376,55 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, bool mayBeAddress, st
             // A dash that opens a line opens a line of dialogue or the name
             // of an author.
             const bool dash = isDash(character);
-            m_context.sentenceStart =
-                m_context.sentenceStart || endsSentence(character) || (m_context.lineStart && dash);
+            // A letter in capitals and a point is an initial ("G. S. Rakovski").
+            const bool initial = initialBefore && character == ".";
+            initialBefore = false;
+            m_context.sentenceStart = m_context.sentenceStart ||
+                                      (endsSentence(character) && !initial) ||
+                                      (m_context.lineStart && dash);
             m_context.lineStart = m_context.lineStart && dash;
             m_context.lineEmpty = false;
+            // After an initial a surname may follow ("A. P. 4ehov").
+            m_context.afterCapital = initial;
+            m_context.previousLength = 0;
             out += character;
             p += step;
             continue;
         }
         const std::string_view word(reinterpret_cast<const char*>(p), std::size_t(wordEnd - p));
+        bool capital = ascii::isCapital(word[0]);
+        std::string_view letters;
         if (foreign) {
             out += word;
         } else {
+            using Spelled = CyrillicSpeller::Spelled;
             const std::size_t start = out.size();
-            m_speller.spell(word, out, m_context.sentenceStart);
-            if (m_context.sentenceStart && ascii::isDigit(static_cast<unsigned char>(word[0]))) {
+            // A word with a capital that another one follows is a name even
+            // where a sentence begins ("-- Nesho Bonchev").
+            bool startsSentence = m_context.sentenceStart;
+            if (startsSentence && capital && wordEnd == end) {
+                const std::string_view next = nextWord(after);
+                startsSentence =
+                    next.empty() || !ascii::isCapital(static_cast<unsigned char>(next[0]));
+            }
+            const Spelled spelled = m_speller.spell(word, out, startsSentence);
+            letters = m_speller.lastLetters();
+            if (spelled == Spelled::kListed &&
+                (neighbours::mayChange(letters) || neighbours::mayTakeArticle(letters))) {
+                letters = settleByNeighbours(word, wordEnd == end ? after : std::string_view(),
+                                             start, out);
+            }
+            // A name of the list ("4avdar" Чавдар), or a surname in no list.
+            if (ascii::isDigit(static_cast<unsigned char>(word[0])) &&
+                (m_context.sentenceStart ||
+                 (spelled == Spelled::kListed && m_speller.words()->names().contains(letters)) ||
+                 (m_context.afterCapital && spelled == Spelled::kGuessed))) {
                 capitalizeFirst(out, start);
+                capital = true;
             }
         }
-        m_context.pastWord();
+        initialBefore = capital && word.size() == 1;
+        m_context.pastWord(capital, letters);
         p = wordEnd;
     }
 }

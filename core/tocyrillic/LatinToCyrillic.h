@@ -8,10 +8,13 @@
 // A word takes the case of its Latin letters. A chat digit that starts a word
 // has none: it stands for a capital where a sentence begins (at the start of
 // the text or of a paragraph, after ".", "!", "?" or "…", or after a dash
-// that opens a line), for a small letter elsewhere.
+// that opens a line), in a name ("4avdar" Чавдар, which the word list has
+// only with a capital) and in a word in no list after a word with a capital
+// (a surname: "Sa6o 4ernokov" Сашо Черноков), for a small letter elsewhere.
 #pragma once
 
 #include "core/tocyrillic/CyrillicSpeller.h"
+#include "core/tocyrillic/NeighbourWords.h"
 
 #include <cstddef>
 #include <string>
@@ -43,22 +46,50 @@ public:
     const std::shared_ptr<const WordData>& words() const { return m_speller.words(); }
 
 private:
-    void convertPiece(std::string_view text, std::string& out);
-    // mayBeAddress: whether the chunk has a byte that every address has.
-    void convertChunk(std::string_view chunk, bool mayBeAddress, std::string& out);
+    // Converts text; following is the text held back after it, where the
+    // word after text's last word may be seen.
+    void convertPiece(std::string_view text, std::string_view following, std::string& out);
+    // after: the rest of the piece; mayBeAddress: whether the chunk has a
+    // byte that every address has.
+    void convertChunk(std::string_view chunk, std::string_view after, bool mayBeAddress,
+                      std::string& out);
+    std::string_view nextWord(std::string_view after) const;
+    std::string_view settleByNeighbours(std::string_view word, std::string_view after,
+                                        std::size_t start, std::string& out);
 
     CyrillicSpeller m_speller;
     std::string m_pending;
+    // The text after the piece being converted, held back.
+    std::string_view m_following;
+    // Spellings made aside: of the word after a word, of a word respelled.
+    std::string m_aside;
+    // The letters of a word whose neighbours were looked at (lower-case
+    // Windows-1251).
+    std::string m_letters;
     // Where the text has come to: whether the next word begins a sentence
     // (a chat digit, which has no case, then stands for a capital: "4ovek"
     // Човек), and whether the line so far holds only blanks and dashes, and
-    // only blanks.
+    // only blanks; whether the word before, with only spaces after it, has a
+    // capital first (a name may follow it: "Stilian 4ilingirov"); the letters
+    // of the word before, with only blanks after it (empty when something
+    // else came after it, or it was no Bulgarian word or a long one).
     struct Context {
         bool sentenceStart = true;
         bool lineStart = true;
         bool lineEmpty = true;
+        bool afterCapital = false;
+        char previousLetters[neighbours::kMaxNeighbourLength] = {};
+        std::size_t previousLength = 0;
 
-        void pastWord() { sentenceStart = lineStart = lineEmpty = false; }
+        std::string_view previous() const { return {previousLetters, previousLength}; }
+        void pastWord(bool capital, std::string_view letters) {
+            sentenceStart = lineStart = lineEmpty = false;
+            afterCapital = capital;
+            previousLength = letters.size() <= sizeof previousLetters ? letters.size() : 0;
+            for (std::size_t i = 0; i < previousLength; ++i) {
+                previousLetters[i] = letters[i];
+            }
+        }
     };
     Context m_context;
 };

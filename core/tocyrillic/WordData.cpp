@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 namespace velmora {
@@ -28,6 +29,7 @@ constexpr std::size_t kAlignment = 8;
 constexpr std::string_view kBulgarianTag = "BWRD";
 constexpr std::string_view kEnglishTag = "EWRD";
 constexpr std::string_view kLettersTag = "LTRS";
+constexpr std::string_view kNamesTag = "NAME";
 // The highest cost of a letter in the letter model.
 constexpr int kMaxLetterCost = 127;
 // A word data file is a few megabytes; anything far larger is not one.
@@ -130,7 +132,9 @@ std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> stora
         return nullptr;
     }
     auto words = std::make_shared<WordData>();
-    bool seen[3] = {false, false, false};
+    WordTrie* const tries[] = {&words->m_bulgarian, &words->m_english, &words->m_letters,
+                               &words->m_names};
+    bool seen[std::size(tries)] = {};
     for (std::uint64_t section = 0; section < sectionCount; ++section) {
         const std::size_t entry = kHeaderSize + section * kEntrySize;
         const std::string_view tag = bytes.substr(entry, 4);
@@ -146,6 +150,7 @@ std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> stora
         const int index = tag == kBulgarianTag ? 0
                           : tag == kEnglishTag ? 1
                           : tag == kLettersTag ? 2
+                          : tag == kNamesTag   ? 3
                                                : -1;
         if (index < 0) {
             continue;
@@ -156,8 +161,7 @@ std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> stora
             return nullptr;
         }
         seen[index] = true;
-        const WordTrie trie(std::span(bytesAt(bytes, offset), size), count);
-        (index == 0 ? words->m_bulgarian : index == 1 ? words->m_english : words->m_letters) = trie;
+        *tries[index] = WordTrie(std::span(bytesAt(bytes, offset), size), count);
     }
     if (!seen[0]) {
         reason = "the file has no Bulgarian word list";
@@ -194,11 +198,15 @@ std::shared_ptr<const WordData> WordData::load(const std::filesystem::path& path
 
 std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
                              std::vector<std::string> english,
-                             std::vector<std::pair<std::string, int>> letters) {
-    std::vector<std::pair<std::string, int>> latin;
-    for (std::string& word : english) {
-        latin.emplace_back(std::move(word), 0);
-    }
+                             std::vector<std::pair<std::string, int>> letters,
+                             std::vector<std::string> names) {
+    const auto unweighted = [](std::vector<std::string> words) {
+        std::vector<std::pair<std::string, int>> entries;
+        for (std::string& word : words) {
+            entries.emplace_back(std::move(word), 0);
+        }
+        return entries;
+    };
     struct Section {
         std::string_view tag;
         std::size_t count;
@@ -206,10 +214,14 @@ std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
     };
     std::vector<Section> sections = {{kBulgarianTag, 0, {}}, {kEnglishTag, 0, {}}};
     sections[0].bytes = sectionOf(std::move(bulgarian), kMaxWeight, sections[0].count);
-    sections[1].bytes = sectionOf(std::move(latin), kMaxWeight, sections[1].count);
+    sections[1].bytes = sectionOf(unweighted(std::move(english)), kMaxWeight, sections[1].count);
     if (!letters.empty()) {
-        sections.push_back({kLettersTag, 0, {}});
-        sections[2].bytes = sectionOf(std::move(letters), kMaxLetterCost, sections[2].count);
+        Section& section = sections.emplace_back(Section{kLettersTag, 0, {}});
+        section.bytes = sectionOf(std::move(letters), kMaxLetterCost, section.count);
+    }
+    if (!names.empty()) {
+        Section& section = sections.emplace_back(Section{kNamesTag, 0, {}});
+        section.bytes = sectionOf(unweighted(std::move(names)), kMaxWeight, section.count);
     }
 
     std::string out(kMagic);

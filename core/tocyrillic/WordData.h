@@ -42,6 +42,10 @@ public:
     // How likely each letter is after the letters before it, for words that
     // are in no list; empty when the file has no model.
     LetterModel letters() const { return LetterModel(m_letters); }
+    // The Bulgarian forms that the list has only with a capital first
+    // (names: "чилингиров" for Чилингиров), in small letters as bulgarian()
+    // has them; empty when the file has none.
+    const WordTrie& names() const { return m_names; }
 
     // The lists in a data file's bytes (kept in a copy of them); null and the
     // reason when they are not a well-formed data file. Never throws for bad
@@ -53,10 +57,11 @@ public:
                                                 std::string& reason);
     // A data file's bytes for the given lists (each sorted or not, words
     // unique) and, when given, the letter model's n-grams with their costs
-    // (0..127; see LetterModel); for tests and tools.
+    // (0..127; see LetterModel) and the names; for tests and tools.
     static std::string encode(std::vector<std::pair<std::string, int>> bulgarian,
                               std::vector<std::string> english,
-                              std::vector<std::pair<std::string, int>> letters = {});
+                              std::vector<std::pair<std::string, int>> letters = {},
+                              std::vector<std::string> names = {});
     // The checksum that a file's header holds for its bytes after the
     // checksum; for tests and tools that make files.
     static std::uint64_t checksum(std::string_view bytes);
@@ -84,6 +89,7 @@ private:
     WordTrie m_bulgarian;
     WordTrie m_english;
     WordTrie m_letters;
+    WordTrie m_names;
 };
 
 } // namespace velmora

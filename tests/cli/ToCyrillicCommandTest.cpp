@@ -20,12 +20,12 @@ struct Outcome {
 class ToCyrillicCommandTest : public testing::Test {
 protected:
     ToCyrillicCommandTest() {
-        // жаба, съм, ще, бадем, бъдем; and the English "OK".
+        // жаба, съм, ще, мажат, мъжът; and the English "OK".
         m_words = m_folder.write("words.dat", WordData::encode({{"\xE6\xE0\xE1\xE0", 0},
                                                                 {"\xF1\xFA\xEC", 9},
                                                                 {"\xF9\xE5", 9},
-                                                                {"\xE1\xE0\xE4\xE5\xEC", 5},
-                                                                {"\xE1\xFA\xE4\xE5\xEC", 6}},
+                                                                {"\xEC\xE0\xE6\xE0\xF2", 5},
+                                                                {"\xEC\xFA\xE6\xFA\xF2", 6}},
                                                                {"OK"}));
     }
 
@@ -86,12 +86,13 @@ TEST_F(ToCyrillicCommandTest, AcceptsWhatAProfileWrites) {
 
 // As in the window with the profile opened (ToCyrillicWindowTest): a
 // profile's values are read even where they are the defaults, and make "a"
-// nearly as likely ъ as а (бъдем is used a little more than бадем).
+// nearly as likely ъ as а (мъжът, with two ъ, is used a little more than
+// мажат; after "да" the noun with its article is not looked for).
 TEST_F(ToCyrillicCommandTest, AProfileWithTheDefaultValuesIsReadToo) {
     const std::string profile = m_folder.file("defaults.ini");
     ASSERT_EQ(run({"--write-profile", profile}, "").status, 0);
-    EXPECT_EQ(run({"--to-cyrillic"}, "badem").out, "бадем");
-    EXPECT_EQ(run({"--to-cyrillic", "-p", profile}, "badem").out, "бъдем");
+    EXPECT_EQ(run({"--to-cyrillic"}, "da mazhat").out, "да мажат");
+    EXPECT_EQ(run({"--to-cyrillic", "-p", profile}, "da mazhat").out, "да мъжът");
 }
 
 TEST_F(ToCyrillicCommandTest, AMissingOrDamagedWordListEndsTheRun) {

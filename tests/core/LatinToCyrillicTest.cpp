@@ -19,11 +19,12 @@ struct Case {
 
 // A small word list of our own (Windows-1251 bytes), so that these cases
 // say exactly which forms exist and how often each is used.
-std::shared_ptr<const WordData> smallList() {
+// samWeight: how often сам is used.
+std::shared_ptr<const WordData> smallList(int samWeight = 3) {
     const std::vector<std::pair<std::string, int>> bulgarian = {
         {"\xE6\xE0\xE1\xE0", 0},             // жаба
         {"\xF1\xFA\xEC", 12},                // съм
-        {"\xF1\xE0\xEC", 3},                 // сам
+        {"\xF1\xE0\xEC", samWeight},         // сам
         {"\xF9\xE5", 10},                    // ще
         {"\xE8\xE7\xF5\xEE\xE4", 0},         // изход
         {"\xE4\xE5\xF2\xF1\xF2\xE2\xEE", 0}, // детство
@@ -31,18 +32,35 @@ std::shared_ptr<const WordData> smallList() {
         {"\xF7\xEE\xE2\xE5\xEA", 2},         // човек
         {"\xEE\xEA", 2},                     // ок
         {"\xED\xE5", 12},                    // не
-        {"\xE1\xE0\xE4\xE5\xEC", 5},         // бадем
-        {"\xE1\xFA\xE4\xE5\xEC", 6},         // бъдем
+        {"\xEC\xE0\xE6\xE0\xF2", 5},         // мажат
+        {"\xEC\xFA\xE6\xFA\xF2", 6},         // мъжът
+        {"\xF7\xE0\xE2\xE4\xE0\xF0", 0},     // чавдар, a name (below)
+        {"\xE0", 10},                        // а
+        {"\xE0\xE7", 8},                     // аз
+        {"\xF2\xE8", 8},                     // ти
+        {"\xF1\xE8", 8},                     // си
+        {"\xEF\xE0\xEA", 6},                 // пак
+        {"\xEF\xFA\xEA", 3},                 // пък
+        {"\xEB\xE8", 8},                     // ли
+        {"\xE2\xF1\xE5", 6},                 // все
+        {"\xE1\xE8\xEB", 5},                 // бил
+        {"\xEF\xE5\xF7\xE0\xF2\xE0\xF2", 0}, // печатат
+        {"\xEF\xE5\xF7\xE0\xF2\xFA\xF2", 0}, // печатът
+        {"\xE1\xEE\xE3\xE0\xF2", 1},         // богат
+        {"\xE1\xEE\xE3\xFA\xF2", 0},         // богът
     };
     std::string reason;
-    auto words = WordData::parse(
-        WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook"}), reason);
+    auto words =
+        WordData::parse(WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook"}, {},
+                                         {"\xF7\xE0\xE2\xE4\xE0\xF0"}),
+                        reason);
     EXPECT_TRUE(words) << reason;
     return words;
 }
 
-std::string convert(std::string_view text, const LatinReadings& readings = LatinReadings()) {
-    LatinToCyrillic converter(smallList(), readings);
+std::string convert(std::string_view text, const LatinReadings& readings = LatinReadings(),
+                    int samWeight = 3) {
+    LatinToCyrillic converter(smallList(samWeight), readings);
     return converter.convert(text);
 }
 
@@ -62,10 +80,50 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
         {"shtastie", "щастие"},
         {"zhivot", "живот"},
         {"kyshta", "къща"},
+        // "ia" is ия only at a word's end.
+        {"miliana amelia", "милиана амелия"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
         EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+// Where the word's weight chooses one of two forms, the word next to it,
+// with only blanks between, may choose the other.
+TEST(LatinToCyrillicTest, TheWordNextToItSettlesAWord) {
+    const struct {
+        std::string_view latin;
+        std::string_view cyrillic;
+        int samWeight;
+    } cases[] = {
+        // съм is likelier alone; after a form of the verb, сам.
+        {"sam", "съм", 3},
+        {"ti si sam", "ти си сам", 3},
+        {"TI SI SAM, Ti si Sam", "ТИ СИ САМ, Ти си Сам", 3},
+        {"ti si\n  sam", "ти си\n  сам", 3},
+        {"ti si, sam", "ти си, съм", 3},
+        // Letters that cannot be read as the other form keep theirs.
+        {"ti si s`m", "ти си съм", 3},
+        // сам likelier alone; after "аз" or before "бил", съм.
+        {"sam", "сам", 14},
+        {"az sam, sam bil", "аз съм, съм бил", 14},
+        {"Az, sam", "Аз, сам", 14},
+        // пак is likelier alone; after "а" or before "аз", пък; not in
+        // "все пак".
+        {"pak li", "пак ли", 3},
+        {"a pak; pak az", "а пък; пък аз", 3},
+        {"vse pak az, pak, az", "все пак аз, пак, аз", 3},
+        // A noun with its article rather than a verb in "-ат", unless the
+        // word before calls for a verb or the verb is used more.
+        {"pechatat, te pechatat, da pechatat", "печатът, те печатат, да печатат", 3},
+        {"bogat", "богат", 3},
+        // Other а letters of the word may be ъ too.
+        {"mazhat, te mazhat", "мъжът, те мажат", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin, LatinReadings(), c.samWeight), c.cyrillic);
     }
 }
 
@@ -92,6 +150,43 @@ TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
     // word is spelled by its place each time, not as it was last.
     EXPECT_EQ(withModel.convert("sam Hetski. Hetski sam, hetski, HETSKI"),
               "съм Хецки. Хетски съм, хетски, ХЕТСКИ");
+    // Where a sentence begins, a word with a capital before another one is
+    // a name too: a first name before a surname, an author's name.
+    EXPECT_EQ(withModel.convert("-- Hetski Hetski\nHetski Sam"), "-- Хецки Хецки\nХецки Съм");
+}
+
+// A name keeps the cheapest readings, but where one spelling of its
+// beginning begins listed words and the cheapest does not, that one: a name
+// is often made from a word or a place (Търново, Търновската). A name of
+// the list wins over the cheapest readings unless only a rare chat reading
+// reaches it.
+TEST(LatinToCyrillicTest, ANameKeepsTheBeginningOfListedWords) {
+    std::string reason;
+    const auto words =
+        WordData::parse(WordData::encode({{"\xF2\xFA\xF0\xED\xEE\xE2\xEE", 0},     // търново
+                                          {"\xF0\xE0\xEA\xEE\xE2\xE8\xED\xE0", 0}, // раковина
+                                          {"\xF2\xE0\xF0\xE0", 0},                 // тара
+                                          {"\xF0\xFA\xEA\xEE\xE2\xEE\xE4\xFF", 0}, // ръководя
+                                          {"\xF1\xF2\xE8\xEB\xFF\xED", 0}},        // стилян
+                                         {}, {}, {"\xF1\xF2\xE8\xEB\xFF\xED"}),
+                        reason);
+    ASSERT_TRUE(words) << reason;
+    const Case cases[] = {
+        {"i Tarnovskata", "и Търновската"},
+        // Both spellings begin words: the cheapest.
+        {"i Rakovski", "и Раковски"},
+        {"i Tarov", "и Таров"},
+        // A name of the list that a rare chat reading ("ia" for я) reaches
+        // is another name, written as it stands; by the usual readings, or
+        // in small letters, the list's.
+        {"i Stilian", "и Стилиан"},
+        {"-- Stilian", "-- Стилиан"},
+        {"i Stilyan, Stilqn, stilian", "и Стилян, Стилян, стилян"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(LatinToCyrillic(words, LatinReadings()).convert(c.latin), c.cyrillic);
+    }
 }
 
 TEST(LatinToCyrillicTest, KeepsTheCasePattern) {
@@ -123,6 +218,17 @@ TEST(LatinToCyrillicTest, AChatDigitTakesACapitalWhereASentenceBegins) {
         {"i www.zhaba.bg 4ovek", "и www.zhaba.bg човек"},
         // A Latin capital keeps its case wherever it is.
         {"i Zhaba. zhaba", "и Жаба. жаба"},
+        // A name of the list, wherever it is (once spelled, and remembered).
+        {"i 4avdar, 4avdar", "и Чавдар, Чавдар"},
+        // After a word with a capital, a word in no list is a surname; a
+        // listed word, or anything after punctuation or a line's end, is not.
+        {"i Sa6o 4ernokov", "и Сашо Черноков"},
+        {"i Zhaba 4ovek", "и Жаба човек"},
+        {"i Sa6o, 4ernokov", "и Сашо, черноков"},
+        {"i Sa6o\n4ernokov", "и Сашо\nчерноков"},
+        // A letter in capitals and a point is an initial, not a sentence's
+        // end; a surname may follow it.
+        {"i A. 4ovek, A. P. 4ernokov", "и А. човек, А. П. Черноков"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -164,7 +270,7 @@ TEST(LatinToCyrillicTest, NumbersStayNumbers) {
         // Chat digits in words, listed or not: between letters, before a
         // vowel at the start, after one at the end.
         {"i 4ovek, 6te", "и човек, ще"},
-        {"Sa6o, Pen4ev, Sa6ko, 4avdar, postele6", "Сашо, Пенчев, Сашко, чавдар, постелеш"},
+        {"Sa6o, Pen4ev, Sa6ko, 4uden, postele6", "Сашо, Пенчев, Сашко, чуден, постелеш"},
         // Where chat writes no letter, a word with digits is a name or a
         // measure.
         {"mp4, MP4, A4, 4K, 4x4, 6pm, x64", "mp4, MP4, A4, 4K, 4x4, 6pm, x64"},
@@ -197,7 +303,9 @@ TEST(LatinToCyrillicTest, AProfileAddsItsReadings) {
 }
 
 // What the window and velmora-convert read: a table's own readings make
-// "a" nearly as likely ъ as а (бъдем, used a little more, wins over бадем);
+// "a" nearly as likely ъ as а (мъжът, with two ъ and used a little more,
+// wins over мажат, after "да", where the noun with its article is not
+// looked for);
 // the default table adds them only when it comes from a profile, as -p.
 TEST(LatinToCyrillicTest, TheReadingsOfATable) {
     const TMappingTable typed = testing::tableWith({{"ж", "zz"}});
@@ -208,14 +316,14 @@ TEST(LatinToCyrillicTest, TheReadingsOfATable) {
         bool fromProfile;
         std::string_view expected;
     } cases[] = {
-        {"the default table", defaults, false, "бадем ззаба"},
-        {"the default table from a profile", defaults, true, "бъдем ззаба"},
-        {"a value typed", typed, false, "бъдем жаба"},
-        {"a profile's value", typed, true, "бъдем жаба"},
+        {"the default table", defaults, false, "да мажат ззаба"},
+        {"the default table from a profile", defaults, true, "да мъжът ззаба"},
+        {"a value typed", typed, false, "да мъжът жаба"},
+        {"a profile's value", typed, true, "да мъжът жаба"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(convert("badem zzaba", LatinReadings::forTable(c.table, c.fromProfile)),
+        EXPECT_EQ(convert("da mazhat zzaba", LatinReadings::forTable(c.table, c.fromProfile)),
                   c.expected);
     }
 }
@@ -223,7 +331,7 @@ TEST(LatinToCyrillicTest, TheReadingsOfATable) {
 // Whatever the pieces a text arrives in, the result is that of the whole.
 TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
     const std::string text = "Zhaba sam,  www.zhaba.bg\r\nivan@zhaba.bg 6te — „4ovek“ mp3 Жаба\n"
-                             "café s`m izhod.\n\n4ovek! 6te\n4ovek";
+                             "café s`m izhod.\n\n4ovek! 6te\n4ovek ti si  sam, pak\n az";
     LatinToCyrillic whole(smallList(), LatinReadings());
     const std::string expected = whole.convert(text);
     for (std::size_t size = 1; size <= 9; ++size) {

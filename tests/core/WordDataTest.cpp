@@ -398,7 +398,7 @@ TEST(WordDataTest, TheScriptWritesWhatEncodeWrites) {
     test::TempFolder folder;
     // Capitals, ѝ, a word with a letter that Windows-1251 lacks, a repeat.
     const std::string bulgarian =
-        folder.write("bulgarian.txt", "жаба\nСъм\nсам\nѝ\nи\nщъ\nѣ\nще\n\nщеш\n");
+        folder.write("bulgarian.txt", "жаба\nСъм\nсам\nѝ\nи\nщъ\nѣ\nще\n\nщеш\nЩеш\nИва\n");
     const std::string counts = folder.write("counts.txt", "съм 5000\nсам 7\nще 1\nщеш 0\n");
     const std::string english =
         folder.write("english.txt", "OK\nthe\nthe's\ncafé\nFacebook\nhouse\n");
@@ -434,15 +434,18 @@ TEST(WordDataTest, TheScriptWritesWhatEncodeWrites) {
         }
         EXPECT_NEAR(sum, 1.0, 0.08) << gram;
     }
-    // Weights 1 + log2 of the count, 0 for none.
+    // Weights 1 + log2 of the count, 0 for none; the names are the forms
+    // written only with a capital (Съм, Ива; not Щеш, also written щеш).
     const std::string expected = WordData::encode({{"\xE6\xE0\xE1\xE0", 0},
                                                    {"\xF1\xFA\xEC", 13},
                                                    {"\xF1\xE0\xEC", 3},
                                                    {"\xE8", 0},
+                                                   {"\xE8\xE2\xE0", 0},
                                                    {"\xF9\xFA", 0},
                                                    {"\xF9\xE5", 1},
                                                    {"\xF9\xE5\xF8", 0}},
-                                                  {"OK", "the", "Facebook", "house"}, letters);
+                                                  {"OK", "the", "Facebook", "house"}, letters,
+                                                  {"\xF1\xFA\xEC", "\xE8\xE2\xE0"});
     EXPECT_EQ(test::readBytes(output), expected);
 #endif
 }

@@ -59,9 +59,9 @@ TEST(ToCyrillicTest, ServesAnotherTableWithTheWordDataItRead) {
     // its values the defaults or not.
     const auto profile = folder.path() / "defaults.ini";
     Table().save(profile);
-    const std::string asProfile = read.withTable(Table::open(profile)).convert("badem");
-    EXPECT_EQ(asProfile, ToCyrillic(kWordData, Table::open(profile)).convert("badem"));
-    EXPECT_NE(asProfile, read.withTable(Table()).convert("badem"));
+    const std::string asProfile = read.withTable(Table::open(profile)).convert("da mazhat");
+    EXPECT_EQ(asProfile, ToCyrillic(kWordData, Table::open(profile)).convert("da mazhat"));
+    EXPECT_NE(asProfile, read.withTable(Table()).convert("da mazhat"));
 }
 
 // Pieces cut anywhere, inside words and characters too, give what the whole

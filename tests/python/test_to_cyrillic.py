@@ -30,14 +30,15 @@ def test_to_cyrillic_finds_the_word_data_beside_the_library(to_cyrillic):
 
 
 def test_a_profile_reads_what_its_values_write(word_data, tmp_path):
-    # A profile's "a" for ъ makes "badem" read as бъдем, more frequent, even
-    # where its values are the defaults.
+    # A profile's "a" for ъ makes "mazhat" (two а or ъ) read as мъжът, more
+    # frequent, even where its values are the defaults; after "da" the noun
+    # with its article is not looked for.
     defaults = tmp_path / "defaults.ini"
     velmora.Profile().save(defaults)
-    assert velmora.to_cyrillic("badem") == "бадем"
-    assert velmora.ToCyrillic(word_data, profile=defaults).convert("badem") == "бъдем"
-    assert velmora.to_cyrillic("badem", profile=str(defaults)) == "бъдем"
-    assert velmora.to_cyrillic("badem", profile=velmora.Profile.open(defaults)) == "бъдем"
+    assert velmora.to_cyrillic("da mazhat") == "да мажат"
+    assert velmora.ToCyrillic(word_data, profile=defaults).convert("da mazhat") == "да мъжът"
+    assert velmora.to_cyrillic("da mazhat", profile=str(defaults)) == "да мъжът"
+    assert velmora.to_cyrillic("da mazhat", profile=velmora.Profile.open(defaults)) == "да мъжът"
     mine = tmp_path / "mine.ini"
     mine.write_bytes(b"[Mappings]\r\nEdit7Caps=Zz\r\nEdit7Small=zz\r\n")
     assert (velmora.ToCyrillic(word_data, profile=mine).convert("zzaba Zzaba zhaba")

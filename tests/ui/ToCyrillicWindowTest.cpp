@@ -75,7 +75,8 @@ TEST_F(ToCyrillicWindowTest, AMissingWordListIsReportedAndTheDirectionStays) {
 // The window reads what velmora-convert --to-cyrillic reads with -p of the
 // profile open in the options window, and without -p while none was opened
 // and the values are the defaults. A table's own readings make "a" nearly
-// as likely ъ as а: "badem" is then бъдем, used a little more than бадем.
+// as likely ъ as а: "da mazhat" is then "да мъжът" (two ъ, used a little
+// more than мажат; after "да" the noun with its article is not looked for).
 enum class Options { Untouched, ProfileOpened, DefaultsSavedAndOpened, ValueTyped, TypedBack };
 
 struct ReadingsCase {
@@ -130,7 +131,7 @@ TEST_P(ToCyrillicReadingsTest, ReadsWhatVelmoraConvertReadsWithTheOpenProfile) {
     }
     ASSERT_EQ(recorder.messages.size(), GetParam().options == Options::DefaultsSavedAndOpened);
     Form1->N10->trigger();
-    Form1->Input->setText(QStringLiteral("badem zzaba Zzaba"));
+    Form1->Input->setText(QStringLiteral("da mazhat zzaba Zzaba"));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     EXPECT_EQ(Form1->Output->text(), QString::fromUtf8(GetParam().expected));
 }
@@ -140,15 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
     // "zz" is no reading of the defaults: "zzaba" is a word in no list, spelled
     // by the letter model, "Zzaba" inside the sentence a name, spelled by the
     // cheapest letters.
-    testing::Values(ReadingsCase{"Untouched", Options::Untouched, "бадем ззъба Ззаба"},
+    testing::Values(ReadingsCase{"Untouched", Options::Untouched, "да мажат ззъба Ззаба"},
                     // Only the keys it has: "a" is not one of its values.
-                    ReadingsCase{"ProfileOpened", Options::ProfileOpened, "бадем жаба Жаба"},
+                    ReadingsCase{"ProfileOpened", Options::ProfileOpened, "да мажат жаба Жаба"},
                     // The default values, but from a profile: as -p of that file.
                     ReadingsCase{"DefaultsSavedAndOpened", Options::DefaultsSavedAndOpened,
-                                 "бъдем ззъба Ззаба"},
+                                 "да мъжът ззъба Ззаба"},
                     // As -p of the table saved.
-                    ReadingsCase{"ValueTyped", Options::ValueTyped, "бъдем жаба Жаба"},
-                    ReadingsCase{"TypedBack", Options::TypedBack, "бадем ззъба Ззаба"}),
+                    ReadingsCase{"ValueTyped", Options::ValueTyped, "да мъжът жаба Жаба"},
+                    ReadingsCase{"TypedBack", Options::TypedBack, "да мажат ззъба Ззаба"}),
     [](const testing::TestParamInfo<ReadingsCase>& info) { return info.param.name; });
 
 } // namespace
