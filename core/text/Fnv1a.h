@@ -1,5 +1,4 @@
-// FNV-1a, the hash of short texts: the speller's cache of words and the
-// profile reader's table of key names.
+// FNV-1a, the hash of short texts: the profile reader's table of key names.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,11 @@
 #include "core/tocyrillic/CyrillicSpeller.h"
 
 #include "core/text/Ascii.h"
-#include "core/text/Fnv1a.h"
-#include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -69,55 +68,162 @@ bool isConsonant(char c) {
     return ascii::isSmall(c) && !isVowel(c);
 }
 
-// Windows-1251 а..я (0xE0..0xFF) as UTF-8: U+0430..U+044F, capitals
-// U+0410..U+042F.
-void appendCyrillic(unsigned char letter, bool capital, std::string& out) {
-    const char32_t small = U'\u0430' + (letter - 0xE0);
-    utf8::append(capital ? small - 0x20 : small, out);
+// Windows-1251 а..я (0xE0..0xFF) as UTF-8 at `to`: U+0430..U+044F, capitals
+// U+0410..U+042F, two bytes each. Returns where the next letter goes.
+char* putCyrillic(unsigned char letter, bool capital, char* to) {
+    const unsigned code = 0x430u + (letter - 0xE0u) - (capital ? 0x20u : 0u);
+    to[0] = static_cast<char>(0xC0 | code >> 6);
+    to[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return to + 2;
+}
+
+// A hash of a word for the memory of spellings, its bytes taken eight at a
+// time (a word of four to eight bytes, the most usual, in two loads that may
+// overlap): this runs for every word of the text.
+std::uint32_t hashOfWord(std::string_view word) {
+    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDu;
+    const char* p = word.data();
+    std::size_t n = word.size();
+    std::uint64_t hash = n * 0x9E3779B97F4A7C15u;
+    const auto mix = [&](std::uint64_t bytes) {
+        hash = (hash ^ bytes) * kMultiplier;
+        hash ^= hash >> 32;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, p, 8);
+        mix(bytes);
+    }
+    if (n >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        mix(std::uint64_t{first} << 32 | last);
+    } else if (n > 0) {
+        mix(std::uint64_t{static_cast<unsigned char>(p[0])} << 16 |
+            std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+            static_cast<unsigned char>(p[n - 1]));
+    }
+    return static_cast<std::uint32_t>(hash);
+}
+
+// Whether two words are the same bytes, read as hashOfWord() reads them:
+// words are short, and this runs for every word of the text that has been
+// met before.
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t n = a.size();
+    const auto same = [](const char* x, const char* y, auto bytes) {
+        decltype(bytes) first;
+        decltype(bytes) second;
+        std::memcpy(&first, x, sizeof bytes);
+        std::memcpy(&second, y, sizeof bytes);
+        return first == second;
+    };
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+        if (!same(p, q, std::uint64_t{})) {
+            return false;
+        }
+    }
+    if (n >= 4) {
+        return same(p, q, std::uint32_t{}) && same(p + n - 4, q + n - 4, std::uint32_t{});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
+void CyrillicSpeller::moveToFront(CachePlace* set, std::size_t way) {
+    const CachePlace place = set[way];
+    for (; way > 0; --way) {
+        set[way] = set[way - 1];
+    }
+    set[0] = place;
+}
+
 CyrillicSpeller::CyrillicSpeller(std::shared_ptr<const WordData> words, LatinReadings readings)
     : m_words(words ? std::move(words) : std::make_shared<const WordData>()),
       m_letters(m_words->letters()), m_readings(std::move(readings)) {
-    static_assert(kCacheSize <= 0xFFFF);
-    m_cache.resize(kCacheSize);
+    static_assert(kCacheSize <= 0xFFFF && kCacheSize % kCacheWays == 0);
+    m_cache.resize(kCacheSize, CachePlace{0, 0});
 }
 
 CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::string& out,
                                                 bool startsSentence) {
     const bool name = !startsSentence && ascii::isCapital(static_cast<unsigned char>(word[0])) &&
                       !allCapitals(word);
-    const auto hash = fnv1a<std::uint32_t>(word);
-    std::uint16_t& slot = m_cache[(hash ^ (hash >> 15)) & (kCacheSize - 1)];
-    if (slot != 0) {
-        const Remembered& remembered = m_remembered[slot - 1];
+    const std::uint32_t hash = hashOfWord(word);
+    const auto tag = static_cast<std::uint16_t>(hash >> 16);
+    CachePlace* const set =
+        &m_cache[((hash ^ (hash >> 15)) & (kCacheSize / kCacheWays - 1)) * kCacheWays];
+    // The places in use come first.
+    for (std::size_t way = 0; way < kCacheWays && set[way].remembered != 0; ++way) {
+        if (set[way].tag != tag) {
+            continue;
+        }
+        const std::size_t index = set[way].remembered - 1;
+        const Remembered& remembered = m_remembered[index];
+        const char* const bytes = remembered.inPlace ? remembered.bytes : m_longer[index].data();
         const bool nameMatters = remembered.spelled == Spelled::kGuessed && !m_letters.empty();
-        if (remembered.word == word && (remembered.name == name || !nameMatters)) {
-            out += remembered.spelling;
-            m_lastLetters = remembered.letters;
-            return remembered.spelled;
+        if (sameWord(std::string_view(bytes, remembered.wordSize), word) &&
+            (remembered.name == name || !nameMatters)) {
+            out.append(bytes + remembered.wordSize, remembered.spellingSize);
+            m_lastLetters = std::string_view(bytes + remembered.wordSize + remembered.spellingSize,
+                                             remembered.lettersSize);
+            const Spelled spelled = remembered.spelled;
+            moveToFront(set, way);
+            return spelled;
         }
     }
     const std::size_t start = out.size();
     const Spelled spelled = spellUncached(word, name, out);
-    if (slot == 0) {
-        m_remembered.emplace_back();
-        slot = static_cast<std::uint16_t>(m_remembered.size());
-    }
-    Remembered& remembered = m_remembered[slot - 1];
-    remembered.word.assign(word);
-    remembered.name = name;
-    remembered.spelled = spelled;
-    remembered.spelling.assign(out, start);
-    remembered.letters.clear();
+    m_spelledLetters.clear();
     if (spelled != Spelled::kAsItIs) {
         for (const Step& step : m_best) {
-            remembered.letters += step.reading->cyrillic;
+            m_spelledLetters += step.reading->cyrillic;
         }
     }
-    m_lastLetters = remembered.letters;
+    // The place used least lately (or one not in use) becomes the first.
+    moveToFront(set, kCacheWays - 1);
+    if (set[0].remembered == 0) {
+        m_remembered.emplace_back();
+        set[0].remembered = static_cast<std::uint16_t>(m_remembered.size());
+    }
+    set[0].tag = tag;
+    const std::size_t index = set[0].remembered - 1;
+    Remembered& remembered = m_remembered[index];
+    const std::string_view spelling = std::string_view(out).substr(start);
+    remembered.wordSize = static_cast<std::uint32_t>(word.size());
+    remembered.spellingSize = static_cast<std::uint32_t>(spelling.size());
+    remembered.name = name;
+    remembered.lettersSize = static_cast<std::uint32_t>(m_spelledLetters.size());
+    remembered.spelled = spelled;
+    const std::size_t size = word.size() + spelling.size() + m_spelledLetters.size();
+    remembered.inPlace = size <= Remembered::kInPlace;
+    char* bytes = remembered.bytes;
+    if (!remembered.inPlace) {
+        if (index >= m_longer.size()) {
+            m_longer.resize(index + 1);
+        }
+        m_longer[index].resize(size);
+        bytes = m_longer[index].data();
+    }
+    std::memcpy(bytes, word.data(), word.size());
+    std::memcpy(bytes + word.size(), spelling.data(), spelling.size());
+    std::memcpy(bytes + word.size() + spelling.size(), m_spelledLetters.data(),
+                m_spelledLetters.size());
+    m_lastLetters =
+        std::string_view(bytes + word.size() + spelling.size(), m_spelledLetters.size());
     return spelled;
 }
 
@@ -248,7 +354,7 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
     for (const LatinReading& reading :
          m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-        if (m_lower.compare(at, reading.latin.size(), reading.latin) != 0) {
+        if (!standsAt(at, reading)) {
             continue;
         }
         const WordTrie::Node next = trie.find(reading.cyrillic, node);
@@ -261,11 +367,27 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
 }
 
+// Whether the reading's Latin text stands at `at` in the word, which holds
+// its first byte there (the readings are tried by it). A byte at a time: the
+// texts are a few bytes, and this runs for every reading tried.
+bool CyrillicSpeller::standsAt(std::size_t at, const LatinReading& reading) const {
+    const std::string& latin = reading.latin;
+    if (latin.size() > m_lower.size() - at) {
+        return false;
+    }
+    for (std::size_t i = 1; i < latin.size(); ++i) {
+        if (m_lower[at + i] != latin[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether a word in no list may take the reading at `at`: its Latin letters
 // stand there, at the word's end for a reading of a word's end, and a chat
 // digit among them is read as a letter there.
 bool CyrillicSpeller::spellsWordAt(std::size_t at, const LatinReading& reading) const {
-    return m_lower.compare(at, reading.latin.size(), reading.latin) == 0 &&
+    return standsAt(at, reading) &&
            !(reading.wordEnd && at + reading.latin.size() != m_lower.size()) &&
            !(isAsciiDigit(reading.latin.front()) && !chatDigitFits(at, at + reading.latin.size()));
 }
@@ -459,6 +581,13 @@ void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& step
     // ("ZHABA", "4ESTIT"); otherwise each letter takes the case of the Latin
     // text it comes from ("ZhABA", "Zhaba").
     const bool capitals = allCapitals(word);
+    std::size_t letters = 0;
+    for (const Step& step : steps) {
+        letters += step.reading->cyrillic.size();
+    }
+    const std::size_t start = out.size();
+    out.resize(start + 2 * letters);
+    char* to = out.data() + start;
     for (const Step& step : steps) {
         const char first = word[step.at];
         const bool capital =
@@ -466,8 +595,8 @@ void CyrillicSpeller::write(std::string_view word, const std::vector<Step>& step
                                                                   : step.reading->capital);
         bool firstLetter = true;
         for (const char letter : step.reading->cyrillic) {
-            appendCyrillic(static_cast<unsigned char>(letter), capitals || (capital && firstLetter),
-                           out);
+            to = putCyrillic(static_cast<unsigned char>(letter),
+                             capitals || (capital && firstLetter), to);
             firstLetter = false;
         }
     }

@@ -71,27 +71,46 @@ private:
     int letterCost(LetterModel::Context context, unsigned char letter);
     bool cheapestReadings(bool name);
     void followStem(std::size_t at, WordTrie::Node node, int cost);
+    bool standsAt(std::size_t at, const LatinReading& reading) const;
     bool spellsWordAt(std::size_t at, const LatinReading& reading) const;
     bool chatDigitFits(std::size_t at, std::size_t end) const;
     void write(std::string_view word, const std::vector<Step>& steps, std::string& out) const;
 
     // Words spelled lately, with their spelling, by a hash of the word: a
-    // text uses the same words again and again. A word takes the place of
-    // the one before it with the same hash. Each slot holds 1 + the place of
-    // its word in m_remembered, or 0; the words are made as they come, so
-    // that a short text costs little to start.
-    struct Remembered {
-        std::string word;
-        // Whether it was spelled as a name (which makes a difference to a
-        // word in no list when there is a letter model), and as what.
-        bool name = false;
+    // text uses the same words again and again. The hash chooses a set of
+    // kCacheWays places, which holds its words the most lately used first; a
+    // new word takes the place of the one used least lately, so that two
+    // frequent words with the same set do not keep pushing each other out.
+    // A place holds the hash's high bits (to pass over most other words
+    // without reading them) and 1 + the place of its word in m_remembered,
+    // or 0; the words are made as they come, so that a short text costs
+    // little to start. A word, its spelling and its letters lie one after
+    // the other in the line of memory of their place when they fit (most
+    // words), so that a word met again costs one read of memory there;
+    // longer ones in m_longer, at the same place (made as far as the last
+    // such place).
+    struct alignas(64) Remembered {
+        static constexpr std::size_t kInPlace = 46;
+        std::uint32_t wordSize = 0;
+        std::uint32_t spellingSize = 0;
+        std::uint32_t lettersSize = 0;
+        // As what it was spelled, and whether as a name (which makes a
+        // difference to a word in no list when there is a letter model).
         Spelled spelled = Spelled::kAsItIs;
-        std::string spelling;
-        std::string letters;
+        bool name = false;
+        bool inPlace = true;
+        char bytes[kInPlace];
+    };
+    struct CachePlace {
+        std::uint16_t tag;
+        std::uint16_t remembered;
     };
     static constexpr std::size_t kCacheSize = 1 << 14;
-    std::vector<std::uint16_t> m_cache;
+    static constexpr std::size_t kCacheWays = 4;
+    std::vector<CachePlace> m_cache;
+    static void moveToFront(CachePlace* set, std::size_t way);
     std::vector<Remembered> m_remembered;
+    std::vector<std::string> m_longer;
 
     std::shared_ptr<const WordData> m_words;
     LetterModel m_letters;
@@ -100,6 +119,8 @@ private:
     std::string m_lower;
     std::string_view m_lastLetters;
     std::string m_respelled;
+    // The letters of the word being remembered.
+    std::string m_spelledLetters;
     std::vector<Step> m_path;
     std::vector<Step> m_best;
     int m_bestScore = 0;

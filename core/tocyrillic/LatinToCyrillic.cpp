@@ -5,18 +5,39 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace velmora {
 
 namespace {
 
+// What a byte is to the loops that run over every byte of the text, one
+// look-up each: a blank, an ASCII letter or digit, a byte that every address
+// has one of (".", ":", "@").
+enum ByteKind : std::uint8_t { kBlank = 1, kAlnum = 2, kAddressMark = 4 };
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (const char c : std::string_view(" \t\n\v\f\r")) {
+        kinds[static_cast<unsigned char>(c)] = kBlank;
+    }
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            kinds[c] = kAlnum;
+        }
+    }
+    for (const char c : std::string_view(".:@")) {
+        kinds[static_cast<unsigned char>(c)] = kAddressMark;
+    }
+    return kinds;
+}();
+
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return (kByteKinds[static_cast<unsigned char>(c)] & kBlank) != 0;
 }
 
 bool isAsciiAlnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return (kByteKinds[static_cast<unsigned char>(c)] & kAlnum) != 0;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -36,7 +57,8 @@ constexpr std::array kDomains = {"bg", "com", "net", "org", "eu", "info", "io", 
                                  "ru", "gov", "edu", "biz", "me", "tv",   "co", "us", "fr"};
 
 // A web or e-mail address: "https://...", "www....", "name@host.tld", or a
-// host name with a known top-level domain.
+// host name with a known top-level domain. Each kind has a "." (the host's),
+// or a ":" or an "@" (kAddressMark): only a chunk with one is asked about.
 bool isAddress(std::string_view chunk) {
     if (chunk.find("://") != std::string_view::npos || startsWithNoCase(chunk, "www.") ||
         startsWithNoCase(chunk, "mailto:")) {
@@ -204,6 +226,13 @@ void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
         }
     }
     if (cut > 0) {
+        // Room for the usual two bytes a letter, so that a piece's output
+        // does not move as it grows (and no less than twice the room there
+        // was, for a caller that feeds small pieces into one string).
+        const std::size_t room = out.size() + 2 * cut;
+        if (room > out.capacity()) {
+            out.reserve(std::max(room, 2 * out.capacity()));
+        }
         const std::string_view pending(m_pending);
         convertPiece(pending.substr(0, cut), pending.substr(cut), out);
         m_pending.erase(0, cut);
@@ -237,11 +266,18 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string_view follo
             out += text[at++];
             continue;
         }
+        // The chunk's end, and whether it has a byte that every address has
+        // (most chunks are words, which have none).
         std::size_t end = at;
-        while (end < text.size() && !isBlank(text[end])) {
-            ++end;
+        std::uint8_t kinds = 0;
+        for (; end < text.size(); ++end) {
+            const std::uint8_t kind = kByteKinds[static_cast<unsigned char>(text[end])];
+            if ((kind & kBlank) != 0) {
+                break;
+            }
+            kinds |= kind;
         }
-        convertChunk(text.substr(at, end - at), text.substr(end), out);
+        convertChunk(text.substr(at, end - at), text.substr(end), (kinds & kAddressMark) != 0, out);
         at = end;
     }
     m_following = {};
@@ -319,8 +355,8 @@ std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, std:
 
 // One stretch of text between blanks; after is the rest of the piece.
 void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view after,
-                                   std::string& out) {
-    if (isAddress(chunk)) {
+                                   bool mayBeAddress, std::string& out) {
+    if (mayBeAddress && isAddress(chunk)) {
         out += chunk;
         m_context.pastWord(false, {});
         return;

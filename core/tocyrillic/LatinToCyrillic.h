@@ -49,7 +49,10 @@ private:
     // Converts text; following is the text held back after it, where the
     // word after text's last word may be seen.
     void convertPiece(std::string_view text, std::string_view following, std::string& out);
-    void convertChunk(std::string_view chunk, std::string_view after, std::string& out);
+    // after: the rest of the piece; mayBeAddress: whether the chunk has a
+    // byte that every address has.
+    void convertChunk(std::string_view chunk, std::string_view after, bool mayBeAddress,
+                      std::string& out);
     std::string_view nextWord(std::string_view after) const;
     std::string_view settleByNeighbours(std::string_view word, std::string_view after,
                                         std::size_t start, std::string& out);

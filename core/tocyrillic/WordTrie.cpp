@@ -11,12 +11,32 @@ constexpr unsigned char kEmptyRoot[WordTrie::kRecordSize] = {0, 0, 0, 0, 0, 0xFF
 
 } // namespace
 
-WordTrie::WordTrie() : m_records(kEmptyRoot), m_nodeCount(1), m_wordCount(0) {}
+WordTrie::WordTrie() : m_records(kEmptyRoot), m_nodeCount(1), m_wordCount(0) {
+    indexRoot();
+}
 
 WordTrie::WordTrie(std::span<const unsigned char> records, std::size_t wordCount)
     : m_records(records.data()),
       m_nodeCount(static_cast<std::uint32_t>(records.size() / kRecordSize)),
-      m_wordCount(wordCount) {}
+      m_wordCount(wordCount) {
+    indexRoot();
+}
+
+void WordTrie::indexRoot() {
+    m_rootChildren.fill(kNone);
+    if (m_nodeCount == 0) {
+        return;
+    }
+    const std::uint32_t first = readLittleEndian<std::uint32_t>(m_records) & 0xFFFFFF;
+    const std::uint32_t count = m_records[3];
+    if (first > m_nodeCount || count > m_nodeCount - first) {
+        return;
+    }
+    // Of two children by one byte, the first is the one found.
+    for (std::uint32_t i = count; i-- > 0;) {
+        m_rootChildren[m_records[std::size_t{first + i} * kRecordSize + 4]] = first + i;
+    }
+}
 
 WordTrie::Builder::Builder() : m_nodes{{kNone, 0, kNotAWord, 0}}, m_path{kRoot} {}
 
@@ -90,17 +110,6 @@ std::string WordTrie::Builder::build() {
     }
     *this = Builder();
     return records;
-}
-
-WordTrie::Node WordTrie::find(std::string_view text, Node from) const {
-    Node node = from;
-    for (const char c : text) {
-        node = child(node, static_cast<unsigned char>(c));
-        if (node == kNone) {
-            break;
-        }
-    }
-    return node;
 }
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 
 #include "core/tocyrillic/LittleEndian.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -79,6 +80,9 @@ public:
 
     // The node reached from node by byte, or kNone.
     Node child(Node node, unsigned char byte) const {
+        if (node == kRoot) {
+            return m_rootChildren[byte];
+        }
         const unsigned char* record = m_records + std::size_t{node} * kRecordSize;
         const std::uint32_t first = readLittleEndian<std::uint32_t>(record) & 0xFFFFFF;
         const std::uint32_t count = record[3];
@@ -94,7 +98,16 @@ public:
         return kNone;
     }
     // The node of the whole text, or kNone.
-    Node find(std::string_view text, Node from = kRoot) const;
+    Node find(std::string_view text, Node from = kRoot) const {
+        Node node = from;
+        for (const char c : text) {
+            node = child(node, static_cast<unsigned char>(c));
+            if (node == kNone) {
+                break;
+            }
+        }
+        return node;
+    }
     int weight(Node node) const {
         return static_cast<std::int8_t>(m_records[std::size_t{node} * kRecordSize + 5]);
     }
@@ -106,9 +119,15 @@ public:
     std::size_t nodeCount() const { return m_nodeCount; }
 
 private:
+    // Reads the root's children into m_rootChildren.
+    void indexRoot();
+
     const unsigned char* m_records;
     std::uint32_t m_nodeCount;
     std::size_t m_wordCount;
+    // The root's child by each byte, or kNone: every word starts there, and
+    // the root has the most children to look through.
+    std::array<Node, 256> m_rootChildren;
 };
 
 } // namespace velmora

@@ -356,6 +356,33 @@ TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
     }
 }
 
+// The speller remembers the spellings of the words it has met, as many as
+// it has room for: a word met again after far more others than that, and
+// words that share its place in the memory, are spelled as the first time.
+TEST(LatinToCyrillicTest, WordsComeOutAlikeWhenTheMemoryOfSpellingsIsFull) {
+    constexpr std::string_view kSyllables[] = {"zha", "sa", "te",   "bo",  "de", "mi",  "ko", "lu",
+                                               "ne",  "ri", "shte", "cve", "4o", "tsi", "ju"};
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        // Distinct words, some in the list, some with a capital.
+        int rest = i;
+        std::string word(i % 7 == 0 ? "Sam" : "");
+        do {
+            word += kSyllables[rest % std::size(kSyllables)];
+            rest /= static_cast<int>(std::size(kSyllables));
+        } while (rest > 0);
+        // Some long enough to be kept apart from the others, some longer
+        // than any word spelled.
+        const int copies = i % 29 == 0 ? 8 : i % 13 == 0 ? 3 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            text += word;
+        }
+        text += i % 11 == 0 ? ". " : " ";
+    }
+    const std::string once = convert(text);
+    EXPECT_EQ(convert(text + "\n" + text), once + "\n" + once);
+}
+
 TEST(LatinToCyrillicTest, MemoryStaysBoundedWithoutBlanks) {
     LatinToCyrillic converter(smallList(), LatinReadings());
     std::string out;
