@@ -36,6 +36,12 @@ bool isBlank(char c) {
     return (kByteKinds[static_cast<unsigned char>(c)] & kBlank) != 0;
 }
 
+// A blank that ends a line (a page, a vertical tab): the word after it is
+// on another line.
+bool endsLine(char c) {
+    return c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
 bool isAsciiAlnum(char c) {
     return (kByteKinds[static_cast<unsigned char>(c)] & kAlnum) != 0;
 }
@@ -208,14 +214,17 @@ void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
             }
         }
     }
-    if (cut > 0) {
+    std::size_t stretch = cut;
+    bool lineEnds = false;
+    while (stretch > 0 && isBlank(m_pending[stretch - 1])) {
+        lineEnds = lineEnds || endsLine(m_pending[stretch - 1]);
+        --stretch;
+    }
+    if (cut > 0 && !lineEnds) {
         // The last stretch before the blank waits too, as the word after its
-        // last word may settle that word's spelling (it is seen in the text
-        // held back), unless that leaves too much waiting.
-        std::size_t stretch = cut;
-        while (stretch > 0 && isBlank(m_pending[stretch - 1])) {
-            --stretch;
-        }
+        // last word on the line may settle that word's spelling (it is seen
+        // in the text held back), unless that leaves too much waiting. A
+        // line that has ended goes out whole, as one typed does.
         while (stretch > 0 && !isBlank(m_pending[stretch - 1])) {
             --stretch;
         }
@@ -283,17 +292,18 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string_view follo
     m_following = {};
 }
 
-// The word after a chunk, with only blanks between (in the rest of the
-// piece, or else in the text held back after it); empty when there is none.
+// The word after a chunk on its line, with only spaces and tabs between (in
+// the rest of the piece, or else in the text held back after it); empty when
+// there is none.
 std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
     std::size_t at = 0;
-    while (at < after.size() && isBlank(after[at])) {
+    while (at < after.size() && isBlank(after[at]) && !endsLine(after[at])) {
         ++at;
     }
     if (at == after.size()) {
         after = m_following;
         at = 0;
-        while (at < after.size() && isBlank(after[at])) {
+        while (at < after.size() && isBlank(after[at]) && !endsLine(after[at])) {
             ++at;
         }
     }
@@ -305,6 +315,22 @@ std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
         return {};
     }
     return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
+}
+
+// Whether only spaces and tabs stand between a chunk and the end of its line
+// (or of the text).
+bool LatinToCyrillic::lineEndsAfter(std::string_view after) const {
+    for (const std::string_view text : {after, m_following}) {
+        for (const char c : text) {
+            if (endsLine(c)) {
+                return true;
+            }
+            if (!isBlank(c)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The word just spelled at out[start..], respelled where the words next to
@@ -400,12 +426,16 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             using Spelled = CyrillicSpeller::Spelled;
             const std::size_t start = out.size();
             // A word with a capital that another one follows is a name even
-            // where a sentence begins ("-- Nesho Bonchev").
+            // where a sentence begins ("-- Nesho Bonchev"), and so is one
+            // alone on a line that a dash opens, as an author's is ("--
+            // Balzak").
             bool startsSentence = m_context.sentenceStart;
             if (startsSentence && capital && wordEnd == end) {
                 const std::string_view next = nextWord(after);
                 startsSentence =
-                    next.empty() || !ascii::isCapital(static_cast<unsigned char>(next[0]));
+                    !(next.empty()
+                          ? m_context.lineStart && !m_context.lineEmpty && lineEndsAfter(after)
+                          : ascii::isCapital(static_cast<unsigned char>(next[0])));
             }
             const Spelled spelled = m_speller.spell(word, out, startsSentence);
             letters = m_speller.lastLetters();

@@ -54,6 +54,7 @@ private:
     void convertChunk(std::string_view chunk, std::string_view after, bool mayBeAddress,
                       std::string& out);
     std::string_view nextWord(std::string_view after) const;
+    bool lineEndsAfter(std::string_view after) const;
     std::string_view settleByNeighbours(std::string_view word, std::string_view after,
                                         std::size_t start, std::string& out);
 

@@ -114,6 +114,8 @@ TEST(LatinToCyrillicTest, TheWordNextToItSettlesAWord) {
         {"pak li", "пак ли", 3},
         {"a pak; pak az", "а пък; пък аз", 3},
         {"vse pak az, pak, az", "все пак аз, пак, аз", 3},
+        // The word after it is on its line.
+        {"pak\taz, pak\naz", "пък\tаз, пак\nаз", 3},
         // A noun with its article rather than a verb in "-ат", unless the
         // word before calls for a verb or the verb is used more.
         {"pechatat, te pechatat, da pechatat", "печатът, те печатат, да печатат", 3},
@@ -151,8 +153,11 @@ TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
     EXPECT_EQ(withModel.convert("sam Hetski. Hetski sam, hetski, HETSKI"),
               "съм Хецки. Хетски съм, хетски, ХЕТСКИ");
     // Where a sentence begins, a word with a capital before another one is
-    // a name too: a first name before a surname, an author's name.
+    // a name too (a first name before a surname), and so is one alone on a
+    // line that a dash opens (an author's).
     EXPECT_EQ(withModel.convert("-- Hetski Hetski\nHetski Sam"), "-- Хецки Хецки\nХецки Съм");
+    EXPECT_EQ(withModel.convert("-- Hetski sam\n\n-- Hetski\n\nHetski!"),
+              "-- Хетски съм\n\n-- Хецки\n\nХетски!");
 }
 
 // A name keeps the cheapest readings, but where one spelling of its
@@ -331,7 +336,7 @@ TEST(LatinToCyrillicTest, TheReadingsOfATable) {
 // Whatever the pieces a text arrives in, the result is that of the whole.
 TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
     const std::string text = "Zhaba sam,  www.zhaba.bg\r\nivan@zhaba.bg 6te — „4ovek“ mp3 Жаба\n"
-                             "café s`m izhod.\n\n4ovek! 6te\n4ovek ti si  sam, pak\n az";
+                             "café s`m izhod.\n\n4ovek! 6te\n4ovek ti si  sam, pak \t az\npak\naz";
     LatinToCyrillic whole(smallList(), LatinReadings());
     const std::string expected = whole.convert(text);
     for (std::size_t size = 1; size <= 9; ++size) {
@@ -354,6 +359,11 @@ TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
         converter.finish(out);
         EXPECT_EQ(out, "и човекЧовек и човек");
     }
+    // A line that ends goes out whole, as a line typed does.
+    LatinToCyrillic typed(smallList(), LatinReadings());
+    std::string line;
+    typed.feed("ti si sam\n", line);
+    EXPECT_EQ(line, "ти си сам\n");
 }
 
 // The speller remembers the spellings of the words it has met, as many as
