@@ -419,6 +419,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
         }
         const std::string_view word(reinterpret_cast<const char*>(p), std::size_t(wordEnd - p));
         bool capital = ascii::isCapital(word[0]);
+        bool nameMayFollow = true;
         std::string_view letters;
         if (foreign) {
             out += word;
@@ -452,9 +453,16 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
                 capitalizeFirst(out, start);
                 capital = true;
             }
+            // A capital where a sentence begins says nothing of a name but
+            // for a word in no list or a name of the list ("Sa6o 4ernokov",
+            // not "Marzelivi 4elovek").
+            if (capital && m_context.sentenceStart && spelled != Spelled::kGuessed &&
+                !(spelled == Spelled::kListed && m_speller.words()->names().contains(letters))) {
+                nameMayFollow = false;
+            }
         }
         initialBefore = capital && word.size() == 1;
-        m_context.pastWord(capital, letters);
+        m_context.pastWord(capital && nameMayFollow, letters);
         p = wordEnd;
     }
 }

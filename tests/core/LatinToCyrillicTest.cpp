@@ -231,6 +231,9 @@ TEST(LatinToCyrillicTest, AChatDigitTakesACapitalWhereASentenceBegins) {
         {"i Zhaba 4ovek", "и Жаба човек"},
         {"i Sa6o, 4ernokov", "и Сашо, черноков"},
         {"i Sa6o\n4ernokov", "и Сашо\nчерноков"},
+        // Where a sentence begins, a listed word's capital is the
+        // sentence's; a word in no list is a name still.
+        {"Zhaba 4ernokov. Sa6o 4ernokov", "Жаба черноков. Сашо Черноков"},
         // A letter in capitals and a point is an initial, not a sentence's
         // end; a surname may follow it.
         {"i A. 4ovek, A. P. 4ernokov", "и А. човек, А. П. Черноков"},
