@@ -399,15 +399,17 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             const int length = utf8::sequenceLength(p, end);
             const std::size_t step = length > 0 ? std::size_t(length) : 1;
             const std::string_view character(reinterpret_cast<const char*>(p), step);
-            // A dash that opens a line opens a line of dialogue or the name
-            // of an author.
+            // A dash that opens a line after a sentence's end or a colon
+            // opens a line of dialogue or the name of an author; after
+            // other words it is a dash in a sentence that goes on.
             const bool dash = isDash(character);
             // A letter in capitals and a point is an initial ("G. S. Rakovski").
             const bool initial = initialBefore && character == ".";
             initialBefore = false;
             m_context.sentenceStart = m_context.sentenceStart ||
                                       (endsSentence(character) && !initial) ||
-                                      (m_context.lineStart && dash);
+                                      (m_context.lineStart && dash && m_context.afterColon);
+            m_context.afterColon = character == ":";
             m_context.lineStart = m_context.lineStart && dash;
             m_context.lineEmpty = false;
             // After an initial a surname may follow ("A. P. 4ehov").

@@ -7,8 +7,9 @@
 //
 // A word takes the case of its Latin letters. A chat digit that starts a word
 // has none: it stands for a capital where a sentence begins (at the start of
-// the text or of a paragraph, after ".", "!", "?" or "…", or after a dash
-// that opens a line), in a name ("4avdar" Чавдар, which the word list has
+// the text or of a paragraph, after ".", "!", "?" or "…" but not after an
+// initial, or after a dash that opens a line after such an end or a colon),
+// in a name ("4avdar" Чавдар, which the word list has
 // only with a capital) and in a word in no list after a word with a capital
 // (a surname: "Sa6o 4ernokov" Сашо Черноков), for a small letter elsewhere.
 #pragma once
@@ -79,12 +80,13 @@ private:
         bool lineStart = true;
         bool lineEmpty = true;
         bool afterCapital = false;
+        bool afterColon = false;
         char previousLetters[neighbours::kMaxNeighbourLength] = {};
         std::size_t previousLength = 0;
 
         std::string_view previous() const { return {previousLetters, previousLength}; }
         void pastWord(bool capital, std::string_view letters) {
-            sentenceStart = lineStart = lineEmpty = false;
+            sentenceStart = lineStart = lineEmpty = afterColon = false;
             afterCapital = capital;
             previousLength = letters.size() <= sizeof previousLetters ? letters.size() : 0;
             for (std::size_t i = 0; i < previousLength; ++i) {

@@ -217,7 +217,11 @@ TEST(LatinToCyrillicTest, AChatDigitTakesACapitalWhereASentenceBegins) {
         {"„Da. 4ovek“ (4ovek)", "„Да. Човек“ (човек)"},
         {"edin\n4ovek", "един\nчовек"},
         {"edin\r\n \r\n4ovek", "един\r\n \r\nЧовек"},
-        {"edin\n\t\t-- 4ovek\n\u2014 4ovek - 4ovek", "един\n\t\t-- Човек\n\u2014 Човек - човек"},
+        // A dash that opens a line after a sentence's end or a colon opens
+        // dialogue or an author's line; after a word, the sentence goes on.
+        {"edin:\n\t\t-- 4ovek!\n\u2014 4ovek - 4ovek",
+         "един:\n\t\t-- Човек!\n\u2014 Човек - човек"},
+        {"edin\n- 4ovek", "един\n- човек"},
         {"mp4. 4ovek", "mp4. Човек"},
         {"i 4. 4ovek", "и 4. Човек"},
         {"i www.zhaba.bg 4ovek", "и www.zhaba.bg човек"},
