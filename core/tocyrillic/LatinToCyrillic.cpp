@@ -335,15 +335,17 @@ bool LatinToCyrillic::lineEndsAfter(std::string_view after) const {
 
 // The word just spelled at out[start..], respelled where the words next to
 // it settle it otherwise ("Az sam" Аз съм); returns its letters as written.
-std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, std::string_view after,
-                                                     std::size_t start, std::string& out) {
+std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, bool endsChunk,
+                                                     std::string_view after, std::size_t start,
+                                                     std::string& out) {
     const std::string_view letters = m_speller.lastLetters();
     std::string_view other;
     std::string article;
     if (neighbours::mayChange(letters)) {
         m_letters.assign(letters);
         std::string_view next;
-        const std::string_view nextLatin = nextWord(after);
+        // Only a word that ends its chunk has a word after it.
+        const std::string_view nextLatin = endsChunk ? nextWord(after) : std::string_view();
         if (!nextLatin.empty()) {
             m_aside.clear();
             m_speller.spell(nextLatin, m_aside, false);
@@ -444,8 +446,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             letters = m_speller.lastLetters();
             if (spelled == Spelled::kListed &&
                 (neighbours::mayChange(letters) || neighbours::mayTakeArticle(letters))) {
-                letters = settleByNeighbours(word, wordEnd == end ? after : std::string_view(),
-                                             start, out);
+                letters = settleByNeighbours(word, wordEnd == end, after, start, out);
             }
             // A name of the list ("4avdar" Чавдар), or a surname in no list.
             if (ascii::isDigit(static_cast<unsigned char>(word[0])) &&

@@ -56,8 +56,11 @@ private:
                       std::string& out);
     std::string_view nextWord(std::string_view after) const;
     bool lineEndsAfter(std::string_view after) const;
-    std::string_view settleByNeighbours(std::string_view word, std::string_view after,
-                                        std::size_t start, std::string& out);
+    // endsChunk: whether the word ends its chunk, after which the rest of
+    // the piece is after.
+    std::string_view settleByNeighbours(std::string_view word, bool endsChunk,
+                                        std::string_view after, std::size_t start,
+                                        std::string& out);
 
     CyrillicSpeller m_speller;
     std::string m_pending;
