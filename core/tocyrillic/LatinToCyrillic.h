@@ -3,7 +3,9 @@
 // numbers, English words and text already in Cyrillic (or in another
 // alphabet) stay as they are; everything that is not a word is copied.
 // The text may arrive in pieces: only the part after the last blank is held
-// back, so memory stays small whatever the size of the text.
+// back, and the stretch before it while its line goes on (the word after its
+// last word may settle that word: "Az sam" Аз съм), so memory stays small
+// whatever the size of the text, and a line that ends goes out whole.
 //
 // A word takes the case of its Latin letters. A chat digit that starts a word
 // has none: it stands for a capital where a sentence begins (at the start of
