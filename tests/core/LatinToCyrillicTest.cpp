@@ -342,8 +342,9 @@ TEST(LatinToCyrillicTest, TheReadingsOfATable) {
 
 // Whatever the pieces a text arrives in, the result is that of the whole.
 TEST(LatinToCyrillicTest, StreamingCutsAnywhere) {
-    const std::string text = "Zhaba sam,  www.zhaba.bg\r\nivan@zhaba.bg 6te — „4ovek“ mp3 Жаба\n"
-                             "café s`m izhod.\n\n4ovek! 6te\n4ovek ti si  sam, pak \t az\npak\naz sam, po";
+    const std::string text =
+        "Zhaba sam,  www.zhaba.bg\r\nivan@zhaba.bg 6te — „4ovek“ mp3 Жаба\n"
+        "café s`m izhod.\n\n4ovek! 6te\n4ovek ti si  sam, pak \t az\npak\naz sam, po";
     LatinToCyrillic whole(smallList(), LatinReadings());
     const std::string expected = whole.convert(text);
     for (std::size_t size = 1; size <= 9; ++size) {
