@@ -272,6 +272,11 @@ VELMORA_AVX2 Progress substitute(const UnitTable& table, const unsigned char* p,
     if (table.anyLong || table.anyZeroByte) {
         return substituteSse2(table, p, stop, end, w);
     }
+    // A text too short for a step (a word, a line of a form) goes to the
+    // SSSE3 kernel's step directly, without the frame of the long loop.
+    if (end - p <= kStep) {
+        return substituteSsse3(table, p, stop, end, w);
+    }
     return table.foldedFirst ? substituteBySteps<true>(table, p, stop, end, w)
                              : substituteBySteps<false>(table, p, stop, end, w);
 }
