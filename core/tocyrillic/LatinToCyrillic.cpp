@@ -188,64 +188,25 @@ std::string LatinToCyrillic::convert(std::string_view text) {
     const Context streamed = std::exchange(m_context, Context());
     std::string out;
     out.reserve(text.size() * 2);
-    convertPiece(text, {}, out);
+    convertPiece(text, false, out);
     m_context = streamed;
     return out;
 }
 
 void LatinToCyrillic::feed(std::string_view bytes, std::string& out) {
     m_pending += bytes;
-    std::size_t cut = m_pending.size();
-    while (cut > 0 && !isBlank(m_pending[cut - 1])) {
-        --cut;
+    if (m_pending.size() < m_lookAgainAt && bytes.find_first_of("\n\r\f\v") == bytes.npos) {
+        return;
     }
-    if (cut == 0 && m_pending.size() > kMaxHeld) {
-        // No blank: cut after the last ASCII character that is no part of
-        // a word, or else before the last character that starts.
-        cut = m_pending.size();
-        while (cut > 0 && (isAsciiAlnum(m_pending[cut - 1]) ||
-                           static_cast<unsigned char>(m_pending[cut - 1]) >= 0x80)) {
-            --cut;
-        }
-        if (cut == 0) {
-            cut = m_pending.size() - 1;
-            while (cut > 0 && utf8::isContinuation(static_cast<unsigned char>(m_pending[cut]))) {
-                --cut;
-            }
-        }
+    // Room for the usual two bytes a letter, so that a piece's output does
+    // not move as it grows (and no less than twice the room there was, for a
+    // caller that feeds small pieces into one string).
+    const std::size_t room = out.size() + 2 * m_pending.size();
+    if (room > out.capacity()) {
+        out.reserve(std::max(room, 2 * out.capacity()));
     }
-    std::size_t stretch = cut;
-    bool lineEnds = false;
-    while (stretch > 0 && isBlank(m_pending[stretch - 1])) {
-        lineEnds = lineEnds || endsLine(m_pending[stretch - 1]);
-        --stretch;
-    }
-    if (cut > 0 && !lineEnds) {
-        // The last stretch before the blank waits too, as the word after its
-        // last word on the line may settle that word's spelling (it is seen
-        // in the text held back), unless that leaves too much waiting. A
-        // line that has ended goes out whole, as one typed does.
-        while (stretch > 0 && !isBlank(m_pending[stretch - 1])) {
-            --stretch;
-        }
-        if (stretch > 0) {
-            cut = stretch;
-        } else if (m_pending.size() <= kMaxHeld) {
-            cut = 0;
-        }
-    }
-    if (cut > 0) {
-        // Room for the usual two bytes a letter, so that a piece's output
-        // does not move as it grows (and no less than twice the room there
-        // was, for a caller that feeds small pieces into one string).
-        const std::size_t room = out.size() + 2 * cut;
-        if (room > out.capacity()) {
-            out.reserve(std::max(room, 2 * out.capacity()));
-        }
-        const std::string_view pending(m_pending);
-        convertPiece(pending.substr(0, cut), pending.substr(cut), out);
-        m_pending.erase(0, cut);
-    }
+    m_pending.erase(0, convertPiece(m_pending, true, out));
+    m_lookAgainAt = 2 * m_pending.size();
 }
 
 void LatinToCyrillic::breakOff() {
@@ -253,14 +214,14 @@ void LatinToCyrillic::breakOff() {
 }
 
 void LatinToCyrillic::finish(std::string& out) {
-    convertPiece(m_pending, {}, out);
+    convertPiece(m_pending, false, out);
     m_pending.clear();
+    m_lookAgainAt = 0;
     m_context = Context();
 }
 
-void LatinToCyrillic::convertPiece(std::string_view text, std::string_view following,
-                                   std::string& out) {
-    m_following = following;
+std::size_t LatinToCyrillic::convertPiece(std::string_view text, bool more, std::string& out) {
+    m_more = more;
     std::size_t at = 0;
     while (at < text.size()) {
         if (isBlank(text[at])) {
@@ -275,62 +236,98 @@ void LatinToCyrillic::convertPiece(std::string_view text, std::string_view follo
             out += text[at++];
             continue;
         }
-        // The chunk's end, and whether it has a byte that every address has
-        // (most chunks are words, which have none).
-        std::size_t end = at;
-        std::uint8_t kinds = 0;
-        for (; end < text.size(); ++end) {
-            const std::uint8_t kind = kByteKinds[static_cast<unsigned char>(text[end])];
-            if ((kind & kBlank) != 0) {
-                break;
-            }
-            kinds |= kind;
+        bool mayBeAddress = false;
+        const std::size_t end = chunkEnd(text, at, mayBeAddress);
+        if (end == std::string_view::npos) {
+            break;
         }
-        convertChunk(text.substr(at, end - at), text.substr(end), (kinds & kAddressMark) != 0, out);
+        const std::string_view after = text.substr(end);
+        // Far enough from the end, the bytes at hand always settle it.
+        if (more && after.size() < kLookAhead && !lookAhead(after).settled) {
+            break;
+        }
+        convertChunk(text.substr(at, end - at), after, mayBeAddress, out);
         at = end;
     }
-    m_following = {};
+    return at;
 }
 
-// The word after a chunk on its line, with only spaces and tabs between (in
-// the rest of the piece, or else in the text held back after it); empty when
-// there is none.
-std::string_view LatinToCyrillic::nextWord(std::string_view after) const {
+std::size_t LatinToCyrillic::chunkEnd(std::string_view text, std::size_t start,
+                                      bool& mayBeAddress) const {
+    const std::size_t limit = std::min(text.size(), start + kMaxChunk);
+    std::size_t end = start;
+    std::uint8_t kinds = 0;
+    for (; end < limit; ++end) {
+        const std::uint8_t kind = kByteKinds[static_cast<unsigned char>(text[end])];
+        if ((kind & kBlank) != 0) {
+            break;
+        }
+        kinds |= kind;
+    }
+    mayBeAddress = (kinds & kAddressMark) != 0;
+    if (end < limit || (end < text.size() && isBlank(text[end]))) {
+        return end;
+    }
+    if (end == text.size()) {
+        return m_more ? std::string_view::npos : end;
+    }
+    // Too long without a blank: cut after the last ASCII character that is
+    // no part of a word, or else before the last character that starts.
+    std::size_t cut = end;
+    while (cut > start && (isAsciiAlnum(text[cut - 1]) || text[cut - 1] == '`' ||
+                           static_cast<unsigned char>(text[cut - 1]) >= 0x80)) {
+        --cut;
+    }
+    if (cut == start) {
+        cut = end;
+        while (cut > start && utf8::isContinuation(static_cast<unsigned char>(text[cut]))) {
+            --cut;
+        }
+        if (cut == start) {
+            cut = end;
+        }
+    }
+    kinds = 0;
+    for (std::size_t at = start; at < cut; ++at) {
+        kinds |= kByteKinds[static_cast<unsigned char>(text[at])];
+    }
+    mayBeAddress = (kinds & kAddressMark) != 0;
+    return cut;
+}
+
+// What follows a chunk on its line, with only spaces and tabs between, in the
+// next kLookAhead bytes.
+LatinToCyrillic::LookAhead LatinToCyrillic::lookAhead(std::string_view after) const {
+    // A window that is full is the same whatever comes after it.
+    const bool full = after.size() >= kLookAhead;
+    const std::string_view window = after.substr(0, kLookAhead);
     std::size_t at = 0;
-    while (at < after.size() && isBlank(after[at]) && !endsLine(after[at])) {
+    while (at < window.size() && isBlank(window[at]) && !endsLine(window[at])) {
         ++at;
     }
-    if (at == after.size()) {
-        after = m_following;
-        at = 0;
-        while (at < after.size() && isBlank(after[at]) && !endsLine(after[at])) {
-            ++at;
-        }
+    if (at == window.size()) {
+        // The line ends with the text; a line that goes on past the window
+        // with blanks alone is taken to go on.
+        return {{}, !full, full || !m_more};
     }
-    const unsigned char* const begin = utf8::bytesOf(after) + at;
+    if (endsLine(window[at])) {
+        return {{}, true, true};
+    }
+    const unsigned char* const begin = utf8::bytesOf(window) + at;
+    const unsigned char* const end = utf8::bytesOf(window) + window.size();
     bool foreign = false;
-    const unsigned char* const end =
-        endOfWord(begin, utf8::bytesOf(after) + after.size(), m_speller.readings(), foreign);
+    const unsigned char* const wordEnd = endOfWord(begin, end, m_speller.readings(), foreign);
+    // Where the word stops, the bytes that stop it must be at hand.
+    bool settled = full || !m_more;
+    if (!settled && wordEnd < end) {
+        settled = *wordEnd < 0x80 ? *wordEnd != '`' || wordEnd + 1 < end
+                                  : utf8::sequenceLength(wordEnd, end) != utf8::kCutShort;
+    }
     if (foreign) {
-        return {};
+        return {{}, false, settled};
     }
-    return std::string_view(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
-}
-
-// Whether only spaces and tabs stand between a chunk and the end of its line
-// (or of the text).
-bool LatinToCyrillic::lineEndsAfter(std::string_view after) const {
-    for (const std::string_view text : {after, m_following}) {
-        for (const char c : text) {
-            if (endsLine(c)) {
-                return true;
-            }
-            if (!isBlank(c)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return {std::string_view(reinterpret_cast<const char*>(begin), std::size_t(wordEnd - begin)),
+            false, settled};
 }
 
 // The word just spelled at out[start..], respelled where the words next to
@@ -345,7 +342,7 @@ std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, bool
         m_letters.assign(letters);
         std::string_view next;
         // Only a word that ends its chunk has a word after it.
-        const std::string_view nextLatin = endsChunk ? nextWord(after) : std::string_view();
+        const std::string_view nextLatin = endsChunk ? lookAhead(after).word : std::string_view();
         if (!nextLatin.empty()) {
             m_aside.clear();
             m_speller.spell(nextLatin, m_aside, false);
@@ -436,11 +433,11 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             // Balzak").
             bool startsSentence = m_context.sentenceStart;
             if (startsSentence && capital && wordEnd == end) {
-                const std::string_view next = nextWord(after);
-                startsSentence =
-                    !(next.empty()
-                          ? m_context.lineStart && !m_context.lineEmpty && lineEndsAfter(after)
-                          : ascii::isCapital(static_cast<unsigned char>(next[0])));
+                const LookAhead following = lookAhead(after);
+                const std::string_view next = following.word;
+                startsSentence = !(
+                    next.empty() ? m_context.lineStart && !m_context.lineEmpty && following.lineEnds
+                                 : ascii::isCapital(static_cast<unsigned char>(next[0])));
             }
             const Spelled spelled = m_speller.spell(word, out, startsSentence);
             letters = m_speller.lastLetters();

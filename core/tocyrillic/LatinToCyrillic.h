@@ -2,10 +2,13 @@
 // Cyrillic, word by word with CyrillicSpeller. Web and e-mail addresses,
 // numbers, English words and text already in Cyrillic (or in another
 // alphabet) stay as they are; everything that is not a word is copied.
-// The text may arrive in pieces: only the part after the last blank is held
-// back, and the stretch before it while its line goes on (the word after its
-// last word may settle that word: "Az sam" Аз съм), so memory stays small
-// whatever the size of the text, and a line that ends goes out whole.
+// The text may arrive in pieces: a stretch between blanks waits until it is
+// complete, and then until the word after it on its line is (it may settle
+// that stretch's last word: "Az sam" Аз съм); a line that ends goes out whole.
+// A stretch without a blank is taken in parts of at most kMaxChunk bytes, and
+// the word after one is looked for in the next kLookAhead bytes only, in a
+// whole text as in pieces: so the result does not depend on the pieces, and
+// memory stays small and time linear whatever the bytes.
 //
 // A word takes the case of its Latin letters. A chat digit that starts a word
 // has none: it stands for a capital where a sentence begins (at the start of
@@ -27,9 +30,15 @@ namespace velmora {
 
 class LatinToCyrillic {
 public:
-    // Text held back at most while waiting for a blank; a longer stretch
-    // without one is cut between words, or else anywhere.
-    static constexpr std::size_t kMaxHeld = 64 * 1024;
+    // The longest stretch converted at once: a longer one without a blank is
+    // cut after its last ASCII character that is no part of a word, or else
+    // before the last character that starts, or else anywhere (bytes that
+    // start no character cannot be a word).
+    static constexpr std::size_t kMaxChunk = 32 * 1024;
+    // How far past a stretch the word after it is looked for.
+    static constexpr std::size_t kLookAhead = 32 * 1024;
+    // The most a stream holds back after a piece, besides the piece itself.
+    static constexpr std::size_t kMaxHeld = 2 * (kMaxChunk + kLookAhead);
 
     LatinToCyrillic(std::shared_ptr<const WordData> words, LatinReadings readings)
         : m_speller(std::move(words), std::move(readings)) {}
@@ -49,15 +58,27 @@ public:
     const std::shared_ptr<const WordData>& words() const { return m_speller.words(); }
 
 private:
-    // Converts text; following is the text held back after it, where the
-    // word after text's last word may be seen.
-    void convertPiece(std::string_view text, std::string_view following, std::string& out);
-    // after: the rest of the piece; mayBeAddress: whether the chunk has a
-    // byte that every address has.
+    // What stands after a stretch on its line: the word (empty when there is
+    // none, or it is of another alphabet), whether the line ends first, and
+    // whether the bytes at hand settle both (they always do when more is
+    // false: the text ends with them).
+    struct LookAhead {
+        std::string_view word;
+        bool lineEnds = false;
+        bool settled = true;
+    };
+
+    // Converts text from its start as far as the bytes at hand settle (all
+    // of it when more is false); returns how far that is.
+    std::size_t convertPiece(std::string_view text, bool more, std::string& out);
+    // The end of the stretch that starts at start (and whether it has a byte
+    // that every address has), or npos when the bytes at hand do not tell.
+    std::size_t chunkEnd(std::string_view text, std::size_t start, bool& mayBeAddress) const;
+    // after: the rest of the text at hand; mayBeAddress: whether the chunk
+    // has a byte that every address has.
     void convertChunk(std::string_view chunk, std::string_view after, bool mayBeAddress,
                       std::string& out);
-    std::string_view nextWord(std::string_view after) const;
-    bool lineEndsAfter(std::string_view after) const;
+    LookAhead lookAhead(std::string_view after) const;
     // endsChunk: whether the word ends its chunk, after which the rest of
     // the piece is after.
     std::string_view settleByNeighbours(std::string_view word, bool endsChunk,
@@ -66,8 +87,12 @@ private:
 
     CyrillicSpeller m_speller;
     std::string m_pending;
-    // The text after the piece being converted, held back.
-    std::string_view m_following;
+    // The size m_pending has to reach before it is looked at again, unless a
+    // line ends: twice what was left the last time, so that small pieces
+    // after a long stretch held back do not look at it again and again.
+    std::size_t m_lookAgainAt = 0;
+    // Whether more of the text may come after the bytes being converted.
+    bool m_more = false;
     // Spellings made aside: of the word after a word, of a word respelled.
     std::string m_aside;
     // The letters of a word whose neighbours were looked at (lower-case

@@ -4,7 +4,9 @@
 #include "core/tocyrillic/WordData.h"
 #include "tests/core/TableEdits.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -399,6 +401,44 @@ TEST(LatinToCyrillicTest, WordsComeOutAlikeWhenTheMemoryOfSpellingsIsFull) {
     }
     const std::string once = convert(text);
     EXPECT_EQ(convert(text + "\n" + text), once + "\n" + once);
+}
+
+// Any bytes in any pieces: the result is that of the whole text, and what a
+// stream holds back stays bounded, also where long stretches have no blank,
+// no character start, or blanks alone (the word after a stretch is then far).
+TEST(LatinToCyrillicTest, AnyBytesInAnyPiecesConvertAsTheWhole) {
+    // Runs repeated up to past the longest stretch and the look-ahead.
+    constexpr std::string_view kRuns[] = {"\x80", " ",     "\t", "\n", "a", "zhaba", "sam",
+                                          "Az",   "4ovek", "`",  ".",  "é", "\xD0",  "\xE2",
+                                          ",",    "www.",  "Ж",  "6",  ":", "\r\n",  "-"};
+    std::mt19937 random(20261218);
+    LatinToCyrillic whole(smallList(), LatinReadings());
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string text;
+        while (text.size() < 3 * LatinToCyrillic::kMaxChunk) {
+            const std::string_view run = kRuns[random() % std::size(kRuns)];
+            const std::size_t repeats =
+                random() % 4 == 0 ? random() % (LatinToCyrillic::kMaxChunk + 8) : 1 + random() % 3;
+            for (std::size_t i = 0; i < repeats && text.size() < 4 * LatinToCyrillic::kMaxChunk;
+                 ++i) {
+                text += run;
+            }
+        }
+        const std::string expected = whole.convert(text);
+        for (const std::size_t most : {std::size_t(7), std::size_t(5000), std::size_t(70000)}) {
+            LatinToCyrillic pieces(smallList(), LatinReadings());
+            std::string out;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t size = 1 + random() % most;
+                pieces.feed(std::string_view(text).substr(at, size), out);
+                ASSERT_LE(pieces.pendingSize(), LatinToCyrillic::kMaxHeld + size);
+                at += size;
+            }
+            pieces.finish(out);
+            ASSERT_EQ(out, expected) << "pieces of up to " << most;
+        }
+    }
 }
 
 TEST(LatinToCyrillicTest, MemoryStaysBoundedWithoutBlanks) {
