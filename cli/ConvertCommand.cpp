@@ -385,11 +385,18 @@ bool ConvertCommand::convertToCyrillic(const CommandLine& commandLine, const Tab
     // Cyrillic letters are what this direction writes: none is noted.
     WholeCharacters pieces;
     const auto convert = [&](std::string_view text) { writeText(converter->feed(text)); };
-    const bool allRead = streamInputs(
-        commandLine, pieces, [&](std::string_view chunk) { pieces.pass(decoded(chunk), convert); });
-    pieces.finish(convert);
-    writeText(converter->finish());
-    return allRead;
+    try {
+        const bool allRead = streamInputs(commandLine, pieces, [&](std::string_view chunk) {
+            pieces.pass(decoded(chunk), convert);
+        });
+        pieces.finish(convert);
+        writeText(converter->finish());
+        return allRead;
+    } catch (const WordDataError& error) {
+        // The file changed under the conversion: what went out before stays.
+        report(displayedPath(error.file()), error.reason());
+        return false;
+    }
 }
 
 bool ConvertCommand::convertReady(const CommandLine& commandLine, const Converter& converter) {
@@ -448,7 +455,7 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
             sink(bytes);
         }
     } catch (const std::system_error& error) {
-        report(shownName(name), reasonOf(error));
+        report(m_inputName, reasonOf(error));
         return false;
     }
     // Its bytes pass through as they are, which is not what the user wants;

@@ -21,6 +21,17 @@ std::shared_ptr<const WordData> loadWordData(const std::filesystem::path& file) 
     return words;
 }
 
+// What was converted with word data whose file was cut short under it is
+// not given out: the lists found nothing from the fault on.
+void checkWordData(const LatinToCyrillic& converter) {
+    const WordData& words = *converter.words();
+    if (!words.intact()) {
+        const std::string reason =
+            "the file was cut short while in use (replace it by renaming a new file over it)";
+        throw WordDataError(displayedPath(words.file()) + ": " + reason, words.file(), reason);
+    }
+}
+
 } // namespace
 
 ToCyrillic::ToCyrillic() : ToCyrillic(installedWordData()) {}
@@ -48,7 +59,9 @@ ToCyrillic& ToCyrillic::operator=(ToCyrillic&& other) noexcept = default;
 ToCyrillic::~ToCyrillic() = default;
 
 std::string ToCyrillic::convert(std::string_view text) {
-    return m_impl->converter.convert(text);
+    std::string out = m_impl->converter.convert(text);
+    checkWordData(m_impl->converter);
+    return out;
 }
 
 ToCyrillic ToCyrillic::withTable(const Table& table) const {
@@ -60,12 +73,14 @@ ToCyrillic ToCyrillic::withTable(const Table& table) const {
 std::string ToCyrillic::feed(std::string_view piece) {
     std::string out;
     m_impl->converter.feed(piece, out);
+    checkWordData(m_impl->converter);
     return out;
 }
 
 std::string ToCyrillic::finish() {
     std::string out;
     m_impl->converter.finish(out);
+    checkWordData(m_impl->converter);
     return out;
 }
 

@@ -25,14 +25,24 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile();
 
-    // Empty for an empty file. The file must not be cut short while it is
-    // mapped (a replaced file is fine: the map keeps the old one).
+    // Empty for an empty file. A file replaced while it is mapped is fine:
+    // the map keeps the old one.
     std::string_view bytes() const { return m_bytes; }
 
+    // Whether the bytes are still the file's. A file written over in place
+    // and cut short takes the pages past its new end away from every map of
+    // it; reading one would end the process (SIGBUS). Here the map turns into
+    // zeros instead and is no longer intact: the reads that were under way
+    // end with lists that find nothing, and the caller reports the file. On
+    // Windows a file cannot be written to while it is mapped here.
+    bool intact() const;
+
 private:
-    explicit MappedFile(std::string_view bytes) : m_bytes(bytes) {}
+    MappedFile(std::string_view bytes, int guard) : m_bytes(bytes), m_guard(guard) {}
 
     std::string_view m_bytes;
+    // The map's place in the POSIX side's list of guarded maps; -1 for none.
+    int m_guard;
 };
 
 } // namespace velmora

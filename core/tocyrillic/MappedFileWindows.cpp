@@ -78,7 +78,7 @@ std::unique_ptr<const MappedFile> MappedFile::open(const std::filesystem::path& 
     }
     if (size.QuadPart == 0) {
         // No map can be empty.
-        return std::unique_ptr<const MappedFile>(new MappedFile(std::string_view()));
+        return std::unique_ptr<const MappedFile>(new MappedFile(std::string_view(), -1));
     }
     // The view keeps the mapping, and the mapping the file, open.
     const Handle mapping{CreateFileMappingW(file.handle, nullptr, PAGE_READONLY, 0, 0, nullptr)};
@@ -92,8 +92,16 @@ std::unique_ptr<const MappedFile> MappedFile::open(const std::filesystem::path& 
         return nullptr;
     }
     error.clear();
-    return std::unique_ptr<const MappedFile>(new MappedFile(std::string_view(
-        static_cast<const char*>(address), static_cast<std::size_t>(size.QuadPart))));
+    return std::unique_ptr<const MappedFile>(
+        new MappedFile(std::string_view(static_cast<const char*>(address),
+                                        static_cast<std::size_t>(size.QuadPart)),
+                       -1));
+}
+
+// Nobody can write to the file while it is open here without
+// FILE_SHARE_WRITE, nor cut it short while it is mapped: the map stays whole.
+bool MappedFile::intact() const {
+    return true;
 }
 
 MappedFile::~MappedFile() {

@@ -99,8 +99,8 @@ std::uint64_t WordData::checksum(std::string_view bytes) {
     return hash ^ (hash >> 29);
 }
 
-std::shared_ptr<const WordData> WordData::read(std::shared_ptr<const void> storage,
-                                               std::string_view bytes, std::string& reason) {
+std::shared_ptr<WordData> WordData::read(std::shared_ptr<const void> storage,
+                                         std::string_view bytes, std::string& reason) {
     if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
         reason = kNotWordData;
         return nullptr;
@@ -193,7 +193,17 @@ std::shared_ptr<const WordData> WordData::load(const std::filesystem::path& path
         return nullptr;
     }
     const std::string_view bytes = file->bytes();
-    return read(std::move(file), bytes, reason);
+    const MappedFile* const map = file.get();
+    std::shared_ptr<WordData> words = read(std::move(file), bytes, reason);
+    if (words) {
+        words->m_map = map;
+        words->m_file = path;
+    }
+    return words;
+}
+
+bool WordData::intact() const {
+    return m_map == nullptr || m_map->intact();
 }
 
 std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,

@@ -20,6 +20,8 @@
 
 namespace velmora {
 
+class MappedFile;
+
 class WordData {
 public:
     // The data file's name, installed in share/velmora (next to the programs
@@ -69,6 +71,11 @@ public:
     // The data file's bytes that the lists are looked up in (mapped, or
     // parse's copy); empty for empty lists.
     std::string_view bytes() const { return m_bytes; }
+    // The file that load() mapped; empty for parse's copy.
+    const std::filesystem::path& file() const { return m_file; }
+    // False once the file was cut short under its map (see MappedFile): the
+    // lists then find nothing, and what was converted since is not to be used.
+    bool intact() const;
 
     // Where the programs look for the data file, in order: beside the
     // program, then in share/velmora beside the program's folder (a Linux
@@ -79,12 +86,15 @@ public:
     static std::filesystem::path find(const std::filesystem::path& programFolder);
 
 private:
-    static std::shared_ptr<const WordData> read(std::shared_ptr<const void> storage,
-                                                std::string_view bytes, std::string& reason);
+    static std::shared_ptr<WordData> read(std::shared_ptr<const void> storage,
+                                          std::string_view bytes, std::string& reason);
 
     // What holds the bytes (a map of the file, or a copy), kept while the
     // lists look into them.
     std::shared_ptr<const void> m_storage;
+    // The map among them, when the bytes are one.
+    const MappedFile* m_map = nullptr;
+    std::filesystem::path m_file;
     std::string_view m_bytes;
     WordTrie m_bulgarian;
     WordTrie m_english;

@@ -2,7 +2,9 @@
 #include "velmora/velmora.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -127,6 +129,55 @@ TEST(ToCyrillicTest, ReportsMissingAndDamagedWordData) {
             EXPECT_EQ(std::string(error.what()), c.file.string() + ": " + c.reason);
         }
     }
+}
+
+// A word data file written over in place while a converter uses it ("cp
+// new.dat bulgarian-words.dat", Python's shutil.copy): where the system lets
+// it be cut short, the pages past its new end are gone from the map, and the
+// conversion that meets them ends with an error naming the file, as does
+// every one after it, in every copy and in streams; never the process. On
+// Windows the file cannot be written to while it is mapped, and the
+// conversions go on as before.
+TEST(ToCyrillicTest, WordDataCutShortUnderAConverterIsAnErrorNotACrash) {
+    const TempFolder folder;
+    const std::filesystem::path file =
+        folder.write("live.dat", velmora::test::readBytes(kWordData));
+    ToCyrillic toCyrillic(file);
+    ToCyrillic copy = toCyrillic;
+    const std::string before = toCyrillic.convert("Zdravei, kak si?");
+    // Words that the converter has not met, spread over the whole list.
+    std::string text;
+    for (const char* word : {"kashta", "Balgariya", "6te", "ulitsa", "zhaba", "yabalka", "shtastie",
+                             "dvorets", "yunak", "ezero", "vyatar", "tsvete", "chovek"}) {
+        text += word;
+        text += ' ';
+    }
+    const std::string whole = ToCyrillic(kWordData).convert(text);
+    std::error_code refused;
+    std::filesystem::resize_file(file, 4096, refused);
+    if (refused) {
+        EXPECT_EQ(toCyrillic.convert(text), whole);
+        EXPECT_EQ(copy.convert(text), whole);
+        return;
+    }
+    const std::string reason =
+        "the file was cut short while in use (replace it by renaming a new file over it)";
+    for (const auto& convert : std::initializer_list<std::function<void()>>{
+             [&] { toCyrillic.convert(text); },
+             [&] { toCyrillic.convert(text); },
+             [&] { copy.feed(text); },
+             [&] { copy.finish(); },
+         }) {
+        try {
+            convert();
+            ADD_FAILURE() << "converted";
+        } catch (const velmora::WordDataError& error) {
+            EXPECT_EQ(error.file(), file);
+            EXPECT_EQ(error.reason(), reason);
+            EXPECT_EQ(std::string(error.what()), file.string() + ": " + reason);
+        }
+    }
+    EXPECT_EQ(before, "Здравей, как си?");
 }
 
 } // namespace
