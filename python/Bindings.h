@@ -1,6 +1,8 @@
 // The classes and functions of the module velmora._velmora, a file each.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <pybind11/pybind11.h>
 #include <velmora/velmora.hpp>
 
@@ -14,5 +16,10 @@ void bindToCyrillic(pybind11::module_& module);
 // values, or those of the profile file at a path (str or os.PathLike).
 // Throws TypeError for anything else, and velmora::ProfileError.
 velmora::Table tableFrom(const pybind11::handle& profile);
+
+// A path given as str, bytes or os.PathLike, as open() takes it: nullopt for
+// anything else (the caller names what it takes), ValueError for a path with
+// a NUL in it, which no file has.
+std::optional<std::filesystem::path> pathFrom(const pybind11::handle& path);
 
 } // namespace velmora::python

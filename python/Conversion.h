@@ -26,6 +26,21 @@ inline pybind11::str strOf(std::string_view utf8) {
 // The most memory a thread keeps for its next conversion (see convertOne).
 inline constexpr std::size_t kKeptResultBytes = 64 * 1024;
 
+// A text longer than this converts in pieces of this size, so that Ctrl+C
+// is seen between them (checkSignals); the pieces together give the
+// conversion of the whole.
+inline constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// Called without the GIL in a long conversion: takes it for a moment to run
+// Python's signal handlers, and throws what one of them raised
+// (KeyboardInterrupt), as a long call of Python's own does.
+inline void checkSignals() {
+    pybind11::gil_scoped_acquire acquire;
+    if (PyErr_CheckSignals() != 0) {
+        throw pybind11::error_already_set();
+    }
+}
+
 // text, which must be a str (TypeError naming the argument otherwise).
 inline pybind11::handle checkStr(PyObject* text, const char* function, const char* argument) {
     if (!PyUnicode_Check(text)) {
@@ -82,6 +97,10 @@ pybind11::list convertMany(const pybind11::handle& texts, Convert&& convert) {
     std::string results;
     Utf8Buffer buffer;
     for (std::size_t first = 0; first < count; first += kBatch) {
+        // Between batches, with the GIL: Ctrl+C stops a long list.
+        if (first > 0 && PyErr_CheckSignals() != 0) {
+            throw pybind11::error_already_set();
+        }
         const std::size_t size = std::min(kBatch, count - first);
         for (std::size_t i = 0; i < size; ++i) {
             PyObject* item = PyTuple_GET_ITEM(items.ptr(), static_cast<Py_ssize_t>(first + i));

@@ -75,9 +75,32 @@ const BoundConverter& builtInConverter(bool official, bool allCyrillic) {
     return converters[(official ? 2 : 0) + (allCyrillic ? 1 : 0)];
 }
 
+// Runs without the GIL. A long text goes through a Stream in pieces, with a
+// look at Python's signals between them. A stream refuses a stretch that it
+// cannot hold (a megabyte with no place to cut), which a conversion of the
+// whole text takes: then the whole text is converted at once after all.
+void convertLong(const velmora::Converter& converter, std::string_view utf8, std::string& out) {
+    if (utf8.size() <= kPieceBytes) {
+        converter.convertTo(utf8, out);
+        return;
+    }
+    const std::size_t start = out.size();
+    velmora::Stream stream = converter.stream();
+    for (std::size_t at = 0; at < utf8.size() && !stream.refused(); at += kPieceBytes) {
+        stream.feedTo(utf8.substr(at, kPieceBytes), out);
+        checkSignals();
+    }
+    if (!stream.refused()) {
+        stream.finishTo(out);
+        return;
+    }
+    out.resize(start);
+    converter.convertTo(utf8, out);
+}
+
 py::str convertWith(const velmora::Converter& converter, const py::handle& text) {
     return convertOne(
-        text, [&](std::string_view utf8, std::string& out) { converter.convertTo(utf8, out); });
+        text, [&](std::string_view utf8, std::string& out) { convertLong(converter, utf8, out); });
 }
 
 // Converter.convert and to_latin are what a program calls for each name, so
@@ -197,7 +220,7 @@ OSError) when a profile file cannot be read.)")
             "convert_many",
             [](const BoundConverter& self, const py::iterable& texts) {
                 return convertMany(texts, [&](std::string_view utf8, std::string& out) {
-                    self.converter().convertTo(utf8, out);
+                    convertLong(self.converter(), utf8, out);
                 });
             },
             py::arg("texts"),
@@ -241,6 +264,8 @@ each.)")
         }));
 
     addMethod(module.attr("Converter"), convertDef);
+    refuseObjectsWithoutInit<LockedStream>();
+    refuseObjectsWithoutInit<BoundConverter>();
     module.add_object("to_latin", py::reinterpret_steal<py::object>(PyCFunction_NewEx(
                                       &toLatinDef, nullptr, py::str("velmora").ptr())));
 }

@@ -9,6 +9,7 @@
 #include <exception>
 #include <pybind11/pybind11.h>
 #include <span>
+#include <string>
 #include <typeinfo>
 
 namespace velmora::python {
@@ -30,6 +31,18 @@ template <class F> PyObject* callGuarded(F&& f) noexcept {
 // The C++ object of an instance of a pybind11 class; throws TypeError for
 // anything else, or an instance whose __init__ never ran.
 const void* cppObjectOf(PyObject* self, const pybind11::detail::type_info* type);
+
+// pybind11 gives a method an object that __new__ made without __init__ as
+// the C++ object's raw memory, allocated on first use (an __init__ would
+// construct it in place; ours never do). Afterwards the class refuses such an
+// object with a TypeError instead, in every method, property and operator.
+template <class T> void refuseObjectsWithoutInit() {
+    pybind11::detail::get_type_info(typeid(T), true)->operator_new = [](std::size_t) -> void* {
+        throw pybind11::type_error(
+            std::string(pybind11::detail::get_type_info(typeid(T))->type->tp_name) +
+            " object without __init__: make it by calling the class");
+    };
+}
 
 template <class T> const T& cppObject(PyObject* self) {
     // Looked up once: finding a class by its C++ type costs a hash of its name.

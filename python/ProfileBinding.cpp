@@ -3,12 +3,15 @@
 // the order the entries apply.
 #include "Bindings.h"
 #include "Conversion.h"
+#include "FastCall.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <pybind11/stl/filesystem.h>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace py = pybind11;
 
@@ -104,6 +107,29 @@ std::size_t changedFromDefaults(const velmora::Table& table) {
 
 } // namespace
 
+std::optional<std::filesystem::path> pathFrom(const py::handle& path) {
+    const auto name = py::reinterpret_steal<py::object>(PyOS_FSPath(path.ptr()));
+    if (!name) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    const bool nul =
+        PyUnicode_Check(name.ptr())
+            ? PyUnicode_FindChar(name.ptr(), 0, 0, PyUnicode_GET_LENGTH(name.ptr()), 1) != -1
+            : std::string_view(PyBytes_AS_STRING(name.ptr()),
+                               std::size_t(PyBytes_GET_SIZE(name.ptr())))
+                      .find('\0') != std::string_view::npos;
+    if (nul) {
+        throw py::value_error("embedded null byte");
+    }
+    try {
+        return name.cast<std::filesystem::path>();
+    } catch (const py::cast_error&) {
+        // A str that the file system's encoding cannot hold.
+        return std::nullopt;
+    }
+}
+
 velmora::Table tableFrom(const py::handle& profile) {
     if (profile.is_none()) {
         return velmora::Table();
@@ -111,17 +137,28 @@ velmora::Table tableFrom(const py::handle& profile) {
     if (py::isinstance<velmora::Table>(profile)) {
         return profile.cast<const velmora::Table&>();
     }
-    std::filesystem::path path;
-    try {
-        path = profile.cast<std::filesystem::path>();
-    } catch (const py::cast_error&) {
+    const std::optional<std::filesystem::path> path = pathFrom(profile);
+    if (!path) {
         throw py::type_error(std::string("profile must be a velmora.Profile, a path or None, "
                                          "not ") +
                              Py_TYPE(profile.ptr())->tp_name);
     }
     py::gil_scoped_release release;
-    return velmora::Table::open(path);
+    return velmora::Table::open(*path);
 }
+
+namespace {
+
+std::filesystem::path profilePath(const py::handle& path) {
+    std::optional<std::filesystem::path> file = pathFrom(path);
+    if (!file) {
+        throw py::type_error(std::string("path must be str, bytes or os.PathLike, not ") +
+                             Py_TYPE(path.ptr())->tp_name);
+    }
+    return std::move(*file);
+}
+
+} // namespace
 
 void bindProfile(py::module_& module) {
     py::class_<velmora::Table>(module, "Profile", R"(The 66 values of a transliteration table.
@@ -143,9 +180,10 @@ with a byte order mark, as the desktop program reads and writes them.)")
                            "Transliteration Act.")
         .def_static(
             "open",
-            [](const std::filesystem::path& path) {
+            [](const py::object& path) {
+                const std::filesystem::path file = profilePath(path);
                 py::gil_scoped_release release;
-                return velmora::Table::open(path);
+                return velmora::Table::open(file);
             },
             py::arg("path"), R"(The values of a profile file.
 
@@ -154,12 +192,13 @@ and a file with none of the 66 keys is refused. Raises velmora.ProfileError
 (an OSError) when the file cannot be read or is no profile.)")
         .def(
             "save",
-            [](const velmora::Table& table, const std::filesystem::path& path) {
+            [](const velmora::Table& table, const py::object& path) {
+                const std::filesystem::path file = profilePath(path);
                 // Saved from a copy: another thread may change the profile
                 // while the file is written.
                 const velmora::Table values = table;
                 py::gil_scoped_release release;
-                values.save(path);
+                values.save(file);
             },
             py::arg("path"),
             R"(Writes the 66 values into a profile file, keeping whatever else it holds.
@@ -238,6 +277,7 @@ store (a line break or NUL, or more than a profile keeps).)")
         // (a process pool, a cluster's workers).
         .def(py::pickle([](const velmora::Table& table) { return py::tuple(values(table)); },
                         [](const py::tuple& state) { return tableOf(state); }));
+    refuseObjectsWithoutInit<velmora::Table>();
 }
 
 } // namespace velmora::python

@@ -2,6 +2,7 @@
 // Cyrillic.
 #include "Bindings.h"
 #include "Conversion.h"
+#include "FastCall.h"
 
 #include <filesystem>
 #include <memory>
@@ -78,9 +79,8 @@ private:
 std::unique_ptr<ToCyrillicPool> makePool(const py::object& wordData, const py::object& profile) {
     std::optional<std::filesystem::path> path;
     if (!wordData.is_none()) {
-        try {
-            path = wordData.cast<std::filesystem::path>();
-        } catch (const py::cast_error&) {
+        path = pathFrom(wordData);
+        if (!path) {
             throw py::type_error(std::string("word_data must be a path or None, not ") +
                                  Py_TYPE(wordData.ptr())->tp_name);
         }
@@ -106,10 +106,27 @@ ToCyrillicPool& installedPool() {
     return *pool;
 }
 
+// Runs without the GIL. A long text goes in pieces, with a look at Python's
+// signals between them; the pieces give the conversion of the whole. A
+// converter left in the middle of a text by Ctrl+C is not given back.
+void convertLong(velmora::ToCyrillic& converter, std::string_view utf8, std::string& out) {
+    if (utf8.size() <= kPieceBytes) {
+        out += converter.convert(utf8);
+        return;
+    }
+    for (std::size_t at = 0; at < utf8.size(); at += kPieceBytes) {
+        out += converter.feed(utf8.substr(at, kPieceBytes));
+        checkSignals();
+    }
+    out += converter.finish();
+}
+
 py::str convertWith(ToCyrillicPool& pool, const py::str& text) {
     return convertOne(text, [&](std::string_view utf8, std::string& out) {
-        out += pool.withConverter(
-            [&](velmora::ToCyrillic& converter) { return converter.convert(utf8); });
+        pool.withConverter([&](velmora::ToCyrillic& converter) {
+            convertLong(converter, utf8, out);
+            return true;
+        });
     });
 }
 
@@ -147,7 +164,7 @@ the word data is missing or damaged.)")
             [](ToCyrillicPool& self, const py::iterable& texts) {
                 return self.withConverter([&](velmora::ToCyrillic& converter) {
                     return convertMany(texts, [&](std::string_view utf8, std::string& out) {
-                        out += converter.convert(utf8);
+                        convertLong(converter, utf8, out);
                     });
                 });
             },
@@ -178,6 +195,8 @@ released while they convert.)")
                 }
                 return makePool(state[0], state[1]);
             }));
+
+    refuseObjectsWithoutInit<ToCyrillicPool>();
 
     module.def(
         "to_cyrillic",
