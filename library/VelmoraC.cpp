@@ -238,7 +238,14 @@ velmora_status velmora_table_save(const velmora_table* table, const char* profil
         return nullArgument(table == nullptr ? "table" : "profile");
     }
     return guarded([&] {
-        table->table.save(velmora::pathFromUtf8(profile));
+        try {
+            table->table.save(velmora::pathFromUtf8(profile));
+        } catch (const velmora::ProfileError& error) {
+            // "Unable to write to <path>: Is a directory", as the programs
+            // say it (opening names the reason already).
+            return failed(VELMORA_PROFILE_ERROR,
+                          (error.what() + std::string(": ") + error.reason()).c_str());
+        }
         return VELMORA_OK;
     });
 }

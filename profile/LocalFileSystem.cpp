@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace velmora {
@@ -71,6 +73,11 @@ std::optional<std::string> LocalFileSystem::readExisting(const fs::path& file) {
         throw std::system_error(std::make_error_code(std::errc::invalid_argument),
                                 "not a regular file");
     }
+    const auto tooLarge = [] {
+        return std::runtime_error("the file takes more than " +
+                                  std::to_string(kMaxProfileSize / (1024 * 1024)) +
+                                  " MiB, far more than any profile");
+    };
     std::unique_ptr<std::FILE, FileCloser> stream(openForReading(file));
     if (!stream) {
         throw std::system_error(errno, std::generic_category());
@@ -78,11 +85,18 @@ std::optional<std::string> LocalFileSystem::readExisting(const fs::path& file) {
     std::string bytes;
     const auto size = fs::file_size(file, error);
     if (!error) {
+        if (size > kMaxProfileSize) {
+            throw tooLarge();
+        }
         bytes.reserve(static_cast<std::size_t>(size));
     }
     char buffer[64 * 1024];
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
+        // A file that grows while it is read.
+        if (bytes.size() + count > kMaxProfileSize) {
+            throw tooLarge();
+        }
         bytes.append(buffer, count);
     }
     if (std::ferror(stream.get())) {

@@ -3,6 +3,7 @@
 // own error; tests put an implementation in between that fails a chosen step.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +15,13 @@ class ProfileFileSystem {
 public:
     virtual ~ProfileFileSystem() = default;
 
+    // The largest file read as a profile: 66 values of 2,047 bytes take
+    // less than 200 KB, and a file of gigabytes must not be read whole.
+    static constexpr std::uintmax_t kMaxProfileSize = 16 * 1024 * 1024;
+
     // The file's bytes, or nullopt when there is no such file. Throws when
-    // the file exists but cannot be read (a folder, no permission...).
+    // the file exists but cannot be read (a folder, no permission, more than
+    // kMaxProfileSize bytes...).
     virtual std::optional<std::string> readExisting(const std::filesystem::path& file) = 0;
 
     // Creates a new empty file in target's folder, open for writing, and

@@ -780,7 +780,7 @@ TEST(ConvertCommandStreams, ReportsInputFailures) {
         EXPECT_EQ(outcome.status, 1);
         // What was read is converted; the signature is left off.
         EXPECT_EQ(out.str(), "Yuliya\nZha");
-        EXPECT_EQ(outcome.err, "velmora-convert: -: Input/output error\n");
+        EXPECT_EQ(outcome.err, "velmora-convert: standard input: Input/output error\n");
     }
 }
 

@@ -332,7 +332,7 @@ TEST_F(ExecutableTest, FullDeviceAndReadErrors) {
          1,
          0,
          "",
-         "velmora-convert: -: Is a directory\n",
+         "velmora-convert: standard input: Is a directory\n",
          false,
          folder},
         {"device full",

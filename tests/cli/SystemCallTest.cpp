@@ -147,7 +147,7 @@ TEST(SystemCalls, AFailureMidStreamEndsTheOutputOnAWholeCharacter) {
          {5, 5, 5, -EIO},
          {},
          {},
-         "velmora-convert: -: Input/output error\n",
+         "velmora-convert: standard input: Input/output error\n",
          15},
         {"read error inside a character of a file",
          {5, 5, 3, -EIO},
@@ -159,7 +159,7 @@ TEST(SystemCalls, AFailureMidStreamEndsTheOutputOnAWholeCharacter) {
          {5, 6, -EIO},
          {},
          {"-s"},
-         "velmora-convert: -: Input/output error\n",
+         "velmora-convert: standard input: Input/output error\n",
          11},
     };
     for (const auto& c : cases) {

@@ -204,6 +204,8 @@ TEST(CApiTest, ReportsErrorsByStatusAndMessage) {
     }
     ASSERT_EQ(velmora_table_set_value(h.table, 6, "Z\nh", 3), VELMORA_OK);
     const std::string missing = (folder.path() / "missing").string();
+    const std::string folderName = folder.path().string();
+    const std::string inMissing = (folder.path() / "missing" / "profile.ini").string();
 
     velmora_converter* converter = nullptr;
     velmora_table* table = nullptr;
@@ -233,6 +235,11 @@ TEST(CApiTest, ReportsErrorsByStatusAndMessage) {
          VELMORA_PROFILE_ERROR, "Unable to read " + missing + ": the file does not exist"},
         {"a value no profile holds", [&] { return velmora_table_save(h.table, missing.c_str()); },
          VELMORA_PROFILE_VALUE_ERROR, "Edit7Caps: "},
+        {"a save into a folder", [&] { return velmora_table_save(growing, folderName.c_str()); },
+         VELMORA_PROFILE_ERROR, "Unable to write to " + folderName + ": Is a directory"},
+        {"a save into a missing folder",
+         [&] { return velmora_table_save(growing, inMissing.c_str()); }, VELMORA_PROFILE_ERROR,
+         "Unable to write to " + inMissing + ": No such file or directory"},
         {"missing word data",
          [&] { return velmora_to_cyrillic_new(missing.c_str(), nullptr, &toCyrillic); },
          VELMORA_WORD_DATA_ERROR, missing + ": "},

@@ -1,6 +1,7 @@
 #include "profile/Profile.h"
 
 #include "core/table/MappingTable.h"
+#include "profile/ProfileFileSystem.h"
 #include "tests/support/ScriptedFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -567,16 +568,23 @@ TEST_F(ProfileFileTest, RoundTripsTheTable) {
 
 TEST_F(ProfileFileTest, OpeningWhatCannotBeReadChangesNothing) {
     fs::create_directory(file("folder.ini"));
+    // A profile at its start, and then far more than any profile holds (a
+    // sparse file: nothing is written).
+    writeBytes(file("large.ini"), "[Mappings]\r\nEdit1Caps=A\r\n");
+    fs::resize_file(file("large.ini"), velmora::ProfileFileSystem::kMaxProfileSize + 1);
     const TMappingTable unchanged = tableWithAll("unchanged");
     struct Case {
         const char* name;
         fs::path target;
+        std::string_view reason = {};
     };
     const Case cases[] = {
         {"missing file", file("missing.ini")},
         {"folder", file("folder.ini")},
         {"missing folder", m_folder.path() / "missing" / "profile.ini"},
         {"no file name", fs::path()},
+        {"larger than any profile", file("large.ini"),
+         "the file takes more than 16 MiB, far more than any profile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -587,6 +595,9 @@ TEST_F(ProfileFileTest, OpeningWhatCannotBeReadChangesNothing) {
         } catch (const ProfileReadError& e) {
             EXPECT_EQ(e.file().string(), c.target.empty() ? "" : fs::absolute(c.target).string());
             EXPECT_FALSE(e.reason().empty());
+            if (!c.reason.empty()) {
+                EXPECT_EQ(e.reason(), c.reason);
+            }
         }
         EXPECT_EQ(table, unchanged);
     }
