@@ -60,8 +60,21 @@ template <class Convert> pybind11::str convertOne(const pybind11::handle& text, 
     result.clear();
     {
         pybind11::gil_scoped_release release;
-        const Utf8Text utf8(view);
-        convert(utf8.view(), result);
+        if (view.ascii || view.length <= kPieceBytes) {
+            const Utf8Text utf8(view);
+            convert(utf8.view(), result);
+        } else {
+            // Encoded in pieces too, with a look at the signals between them.
+            std::string utf8;
+            for (std::size_t at = 0; at < view.length; at += kPieceBytes) {
+                StrView piece = view;
+                piece.data = static_cast<const char*>(view.data) + at * std::size_t(view.kind);
+                piece.length = std::min(kPieceBytes, view.length - at);
+                utf8 += Utf8Text(piece).view();
+                checkSignals();
+            }
+            convert(utf8, result);
+        }
     }
     pybind11::str str = strOf(result);
     // What a long text made it grow to is let go.
@@ -113,9 +126,16 @@ pybind11::list convertMany(const pybind11::handle& texts, Convert&& convert) {
         {
             pybind11::gil_scoped_release release;
             results.clear();
+            std::size_t unchecked = 0;
             for (std::size_t i = 0; i < size; ++i) {
                 convert(buffer.encode(views[i]), results);
                 ends[i] = results.size();
+                // Long texts make a batch long: a look between them too.
+                unchecked += views[i].length;
+                if (unchecked >= kPieceBytes) {
+                    checkSignals();
+                    unchecked = 0;
+                }
             }
         }
         std::size_t start = 0;

@@ -2,6 +2,7 @@
 Ctrl+C during a long call, paths that no file can have, word data cut short
 under a converter. Each ends in a Python exception, never in a crash."""
 
+import math
 import os
 import shutil
 import signal
@@ -88,14 +89,15 @@ def _interrupted_after(seconds, call):
 
 
 def _long_calls(word_data):
-    """(name, call made 20 times as long) for each kind of long call."""
+    """(name, call of n units) for each kind of long call; a unit takes
+    some tens of milliseconds."""
     converter = velmora.Converter()
     to_cyrillic = velmora.ToCyrillic(word_data)
-    names = ["Мария", "Иван", "Жаба", "Гергана"]
-    cyrillic = "Жаба, България и Цветелина ще дойдат. " * 4096
-    latin = "Zhaba, Balgariya i Tsvetelina shte doydat. " * 1024
+    names = ["Мария", "Иван", "Жаба", "Гергана"] * 25_000
+    cyrillic = "Жаба, България и Цветелина ще дойдат. " * 40_000
+    latin = "Zhaba, Balgariya i Tsvetelina shte doydat. " * 50_000
     return [
-        ("Converter.convert_many", lambda n: converter.convert_many(names * 25_000 * n)),
+        ("Converter.convert_many", lambda n: converter.convert_many(names * n)),
         ("to_latin", lambda n: velmora.to_latin(cyrillic * n)),
         ("Converter.convert", lambda n: converter.convert(cyrillic * n)),
         ("to_cyrillic", lambda n: to_cyrillic.convert(latin * n)),
@@ -107,12 +109,14 @@ def test_ctrl_c_stops_a_long_call_at_once(word_data):
     if threading.current_thread() is not threading.main_thread():
         pytest.skip("signals reach the main thread only")
     for name, call in _long_calls(word_data):
-        # How long the call would take, from one a tenth as long; the signal
-        # comes a fifth of the way in.
+        # Enough units for about two seconds (on this machine, as loaded as
+        # it is now); the signal comes a fifth of the way in.
         started = time.monotonic()
-        call(2)
-        whole = (time.monotonic() - started) * 10
-        delay = _interrupted_after(whole / 5, lambda: call(20))
+        call(1)
+        unit = time.monotonic() - started
+        units = max(2, min(60, math.ceil(2.0 / max(unit, 1e-3))))
+        whole = unit * units
+        delay = _interrupted_after(whole / 5, lambda: call(units))
         assert delay is not None, f"{name}: the call ended before the signal"
         # At once: within 0.2 s, or a tenth of the call on a machine so busy
         # that the call itself takes long.
