@@ -128,6 +128,16 @@ std::string invalidBytes(std::string_view text) {
     return out;
 }
 
+std::string blanks(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            result += c;
+        }
+    }
+    return result;
+}
+
 std::string toValidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

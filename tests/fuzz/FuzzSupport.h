@@ -48,6 +48,10 @@ std::size_t validCharLength(std::string_view text);
 // The bytes that belong to no well-formed character, in order.
 std::string invalidBytes(std::string_view text);
 
+// The blanks of a text (space, tab, the line ends), in order: the two
+// directions keep every one where it was.
+std::string blanks(std::string_view text);
+
 // The text with each byte that belongs to no well-formed character replaced
 // by U+FFFD.
 std::string toValidUtf8(std::string_view text);

@@ -60,16 +60,6 @@ std::shared_ptr<const WordData> smallList() {
     return words;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string blanks(std::string_view text) {
-    std::string result;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result), isBlank);
-    return result;
-}
-
 TMappingTable tableOf(std::string_view values) {
     TMappingTable table;
     while (!values.empty()) {
@@ -97,7 +87,8 @@ bool holdsLetter(std::string_view text, bool profileCharacters) {
 void checkText(std::string_view text, LatinToCyrillic& whole, LatinToCyrillic& pieces,
                bool profileCharacters) {
     const std::string expected = whole.convert(text);
-    FUZZ_CHECK(blanks(expected) == blanks(text), fuzz::difference(blanks(text), blanks(expected)));
+    FUZZ_CHECK(fuzz::blanks(expected) == fuzz::blanks(text),
+               fuzz::difference(fuzz::blanks(text), fuzz::blanks(expected)));
     if (!holdsLetter(text, profileCharacters)) {
         FUZZ_CHECK(expected == text, fuzz::difference(text, expected));
     }

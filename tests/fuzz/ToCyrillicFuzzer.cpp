@@ -53,16 +53,6 @@ std::string expanded(std::string_view input) {
     return text;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string blanks(std::string_view text) {
-    std::string result;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result), isBlank);
-    return result;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static LatinToCyrillic whole(wordData(), LatinReadings());
     static LatinToCyrillic pieces(wordData(), LatinReadings());
     const std::string expected = whole.convert(text);
-    FUZZ_CHECK(blanks(expected) == blanks(text), fuzz::difference(blanks(text), blanks(expected)));
+    FUZZ_CHECK(fuzz::blanks(expected) == fuzz::blanks(text),
+               fuzz::difference(fuzz::blanks(text), fuzz::blanks(expected)));
 
     const auto first = static_cast<unsigned char>(input[0]);
     fuzz::Random random(first * 0x9E3779B97F4A7C15ull);
