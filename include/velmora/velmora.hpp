@@ -277,11 +277,13 @@ public:
 
     // A text that arrives in pieces, cut anywhere (even inside a character):
     // feed returns what converts so far, finish the rest; then a new text may
-    // follow. Only the text after the last blank waits, so memory stays small
-    // whatever the size of the text; a stretch of 64 KiB without a blank is
-    // cut between words (or, with none, before a character) and converted. The
-    // pieces together are convert of the whole text unless such a cut was
-    // made. convert in between takes no part in the stream.
+    // follow. Only the last stretch between blanks waits, and the one before
+    // it until the word after it is complete, so memory stays small (some
+    // hundred KiB) and time linear whatever the bytes; a stretch of more than
+    // 32 KiB without a blank is converted in parts (cut between words, or
+    // else before a character), in convert as in a stream. The pieces
+    // together are always convert of the whole text. convert in between
+    // takes no part in the stream.
     std::string feed(std::string_view piece);
     std::string finish();
 

@@ -32,7 +32,7 @@ std::shared_ptr<const WordData> wordData() {
     return words;
 }
 
-constexpr std::size_t kMostText = 4 * LatinToCyrillic::kMaxChunk;
+constexpr std::size_t kMostText = 3 * LatinToCyrillic::kMaxChunk;
 
 std::string expanded(std::string_view input) {
     std::string text;
