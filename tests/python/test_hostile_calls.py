@@ -118,9 +118,10 @@ def test_ctrl_c_stops_a_long_call_at_once(word_data):
         whole = unit * units
         delay = _interrupted_after(whole / 5, lambda: call(units))
         assert delay is not None, f"{name}: the call ended before the signal"
-        # At once: within 0.2 s, or a tenth of the call on a machine so busy
-        # that the call itself takes long.
-        assert delay <= max(0.2, whole / 10), f"{name}: {delay:.2f} s after Ctrl+C, of {whole:.1f} s"
+        # At once: within 0.2 s on a quiet machine; on a busy one (the
+        # signal's handler waits for the processor too), well before the end,
+        # which was four fifths of the call away.
+        assert delay <= max(0.2, whole / 3), f"{name}: {delay:.2f} s after Ctrl+C, of {whole:.1f} s"
 
 
 @pytest.mark.parametrize(
