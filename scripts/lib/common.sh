@@ -15,9 +15,10 @@ VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
     # The word data of the Latin-to-Cyrillic direction (scripts/make-word-data),
     # the texts its accuracy is measured on (bench/), and python3 to build it.
     python3 wbulgarian wamerican fortunes-bg
-    # The packaging tests: the Debian package, desktop entry, metadata, manual
-    # page and the Windows resource script.
-    dpkg-dev desktop-file-utils appstream file man-db groff-base binutils-mingw-w64-x86-64
+    # The packaging tests: the Debian packages (and lintian's check of them),
+    # desktop entry, metadata, manual pages and the Windows resource script.
+    dpkg-dev lintian desktop-file-utils appstream file man-db groff-base
+    binutils-mingw-w64-x86-64
     # The Python module and its tests, for Debian's python3.
     python3-dev pybind11-dev python3-pybind11 python3-pytest
     # Dask, for the test that converts a column on a cluster of processes.
@@ -72,6 +73,25 @@ configure_and_build() {
     cmake -S "$VELMORA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }
+
+# debian_build_flags: the CMake options that build with Debian's flags, as
+# Debian builds its packages: dpkg-buildflags' with every hardening feature
+# (-D_FORTIFY_SOURCE=2, -fstack-protector-strong, -z relro, -z now), the
+# preprocessor's flags with the compilers'.
+debian_build_flags() (
+    # (In the source's folder: the flags map its path in debugging
+    # information to ".".)
+    cd "$VELMORA_ROOT"
+    local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
+    local cppflags
+    cppflags="$("${flags[@]}" CPPFLAGS)"
+    echo "-DCMAKE_C_FLAGS=$("${flags[@]}" CFLAGS) $cppflags"
+    echo "-DCMAKE_CXX_FLAGS=$("${flags[@]}" CXXFLAGS) $cppflags"
+    local type
+    for type in EXE SHARED MODULE; do
+        echo "-DCMAKE_${type}_LINKER_FLAGS=$("${flags[@]}" LDFLAGS)"
+    done
+)
 
 # Fails when a tracked C++ file is not as the repository's .clang-format
 # lays it out (Debian's clang-format); names the files.

@@ -2,7 +2,11 @@
 # The library as its users build with it: the build installed into a fresh
 # prefix, then a C++ project built with find_package(Velmora) and a C
 # program built with pkg-config --cflags --libs velmora, both run against
-# the installed library (and the C++ one with the installed word data).
+# the installed library (and the C++ one with the installed word data). The
+# prefix is a private one, which the dynamic linker does not search: they
+# find the library as the docs say, the C++ one by the run path that CMake
+# gives a program in its build folder, the C one by the run path from
+# pkg-config's libdir.
 # Usage: consumer.sh <build dir> <configuration> <library dir, relative to the prefix> <version>
 # shellcheck source=tests/support/package.sh
 source "$(dirname "$0")/../support/package.sh"
@@ -26,7 +30,7 @@ done
     fail "libvelmora.so links to $(readlink "$prefix/$libdir/libvelmora.so")"
 [[ $(readlink "$prefix/$libdir/libvelmora.so.${version%%.*}") == "libvelmora.so.$version" ]] ||
     fail "libvelmora.so.${version%%.*} links to $(readlink "$prefix/$libdir/libvelmora.so.${version%%.*}")"
-export LD_LIBRARY_PATH="$prefix/$libdir"
+unset LD_LIBRARY_PATH
 
 build_cpp_consumer "$tmp/cpp" -DCMAKE_BUILD_TYPE="$config" -DCMAKE_PREFIX_PATH="$prefix"
 expect_output "$version
@@ -42,7 +46,8 @@ fi
 pkgconfig="$prefix/$libdir/pkgconfig"
 modversion="$(PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR="$pkgconfig" pkg-config --modversion velmora)"
 [[ $modversion == "$version" ]] || fail "pkg-config says velmora $modversion"
-build_c_consumer "$tmp/c-consumer" cc "$pkgconfig"
+libraryFolder="$(PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR="$pkgconfig" pkg-config --variable=libdir velmora)"
+build_c_consumer "$tmp/c-consumer" cc "$pkgconfig" -Wl,-rpath,"$libraryFolder"
 expect_output "$version
 Sofia, BULGARIA" "$tmp/c-consumer" "София, БЪЛГАРИЯ"
 echo "OK: find_package(Velmora) and pkg-config velmora against an installed libvelmora $version"

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Debian packages with CPack and checks them as Debian splits a
-# library: velmora (the programs and the word data), libvelmora1 (the shared
-# library), libvelmora-dev (what programs are built with) and
-# python3-velmora (the Python module). Each holds its own files in their
-# places, no file is in two of them, and each depends on the others as it
-# must. dpkg then installs them in order into a folder of their own (with a
-# database of its own that knows this machine's packages that they depend
-# on), and there the programs convert, velmora starts (on Qt's offscreen
-# platform), the Python module converts, and a C and a C++ program build
-# against what libvelmora-dev installed.
+# library: velmora (the programs), velmora-data (the word data and the ready
+# profiles), libvelmora1 (the shared library), libvelmora-dev (what
+# programs are built with) and python3-velmora (the Python module). Each
+# holds its own files in their places, no file is in two of them, each
+# depends on the others as it must, lintian finds no error and no warning
+# in them, the library's symbols are those its symbols file lists, and a
+# second packaging run makes the same bytes. dpkg then installs them into a
+# folder of their own (with a database of its own that knows this machine's
+# packages that they depend on): first the library, the data and the
+# Python module alone, as a Python program's machine has them, and the
+# module converts both ways; then the rest, and there the programs convert,
+# velmora starts (on Qt's offscreen platform), and a C and a C++ program
+# build against what libvelmora-dev installed.
 # Usage: deb.sh <build dir> <configuration> <project version> <library version>
 #               <install prefix> <gui|cli> <shared|static> <python|no-python>
+#               <hardened|plain>
 # shellcheck source=tests/support/package.sh
 source "$(dirname "$0")/../support/package.sh"
 build="$1"
@@ -21,6 +26,7 @@ prefix="$5"
 programs="$6"
 library="$7"
 python="$8"
+hardening="$9"
 major="${libraryVersion%%.*}"
 
 if [[ $prefix != /usr ]]; then
@@ -34,23 +40,33 @@ require_tool dpkg-shlibdeps dpkg-dev
 require_tool readelf binutils
 require_tool pkg-config pkg-config
 require_tool cc gcc
+require_tool lintian lintian
+require_tool dpkg-gensymbols dpkg-dev
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -C "$config" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
-    fail "cpack failed: $(cat "$tmp/cpack.log")"
+# pack <folder>: the packages of the build, made into the folder.
+pack() {
+    cpack -G DEB --config "$build/CPackConfig.cmake" -C "$config" -B "$1" >"$1.log" 2>&1 ||
+        fail "cpack failed: $(cat "$1.log")"
+}
+pack "$tmp/out"
 architecture="$(dpkg --print-architecture)"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)"
 libdir="usr/lib/$multiarch"
 
 libraryPackage="libvelmora$major"
-packages=(velmora libvelmora-dev)
+packages=(velmora velmora-data libvelmora-dev)
 if [[ $library == shared ]]; then
     packages+=("$libraryPackage")
 fi
 if [[ $python == python ]]; then
     packages+=(python3-velmora)
 fi
-# deb <package>: the package's file.
-deb() { echo "$tmp/out/${1}_${version}_$architecture.deb"; }
+# deb <package> [folder]: the package's file.
+deb() {
+    local arch="$architecture"
+    [[ $1 != velmora-data ]] || arch=all
+    echo "${2:-$tmp/out}/${1}_${version}_$arch.deb"
+}
 made="$(cd "$tmp/out" && find . -maxdepth 1 -name '*.deb' -printf '%f\n' | sort)"
 expected="$(for package in "${packages[@]}"; do basename "$(deb "$package")"; done | sort)"
 [[ $made == "$expected" ]] || fail "cpack made $(echo "$made" | xargs), not $(echo "$expected" | xargs)"
@@ -69,26 +85,30 @@ check_package() {
     field="$(dpkg-deb --field "$(deb "$package")" Section)"
     [[ $field == "$section" ]] || fail "$package is in section '$field', not $section"
     local file
-    for file in "$@" "usr/share/doc/$package/copyright"; do
+    local doc="usr/share/doc/$package"
+    for file in "$@" "$doc/copyright" "$doc/changelog.gz"; do
         [[ -e $tmp/unpacked/$package/$file || -L $tmp/unpacked/$package/$file ]] ||
             fail "$package lacks /$file"
     done
     local stray
     stray="$(find "$tmp/unpacked/$package" ! -type d -printf '%P\n' |
-        grep -vE "^(($allowed)|usr/share/doc/$package/copyright$)" || true)"
+        grep -vE "^(($allowed)|$doc/(copyright|changelog\.gz)$)" || true)"
     [[ -z $stray ]] || fail "$package holds files that are not its own: $(echo "$stray" | xargs)"
 }
 
-velmoraFiles=(usr/bin/velmora-convert usr/share/man/man1/velmora-convert.1.gz
-    usr/share/velmora/profiles/ofitsialna-2009.ini
-    # The word data ships as a file of its own, with its licence.
-    usr/share/velmora/bulgarian-words.dat usr/share/velmora/bulgarian-words-GPL-2)
+velmoraFiles=(usr/bin/velmora-convert usr/share/man/man1/velmora-convert.1.gz)
 if [[ $programs == gui ]]; then
-    velmoraFiles+=(usr/bin/velmora usr/share/applications/velmora.desktop
-        usr/share/icons/hicolor/256x256/apps/velmora.png)
+    velmoraFiles+=(usr/bin/velmora usr/share/man/man1/velmora.1.gz
+        usr/share/applications/velmora.desktop usr/share/icons/hicolor/256x256/apps/velmora.png)
 fi
-check_package velmora text 'usr/bin/|usr/share/(applications|icons|man|metainfo|velmora)/' \
+check_package velmora text 'usr/bin/|usr/share/(applications|icons|man|metainfo)/' \
     "${velmoraFiles[@]}"
+# The word data ships as a file of its own, with its read-me and licence.
+check_package velmora-data text 'usr/share/velmora/' usr/share/velmora/profiles/ofitsialna-2009.ini \
+    usr/share/velmora/bulgarian-words.dat usr/share/velmora/bulgarian-words-README.txt \
+    usr/share/velmora/bulgarian-words-GPL-2
+[[ $(dpkg-deb --field "$(deb velmora-data)" Architecture) == all ]] || fail "velmora-data is not Architecture: all"
+[[ $(dpkg-deb --field "$(deb velmora-data)" Multi-Arch) == foreign ]] || fail "velmora-data is not Multi-Arch: foreign"
 check_package libvelmora-dev libdevel \
     "usr/include/velmora/|$libdir/libvelmora\\.so$|$libdir/cmake/Velmora/|$libdir/pkgconfig/velmora\\.pc$" \
     usr/include/velmora/velmora.hpp usr/include/velmora/velmora.h usr/include/velmora/export.h \
@@ -133,39 +153,80 @@ done | sort | uniq -d)"
 # What each depends on: dpkg-shlibdeps found the libraries the programs link,
 # and the packages of one build depend on each other's exact version.
 depends() { dpkg-deb --field "$(deb "$1")" Depends; }
+# requires <package> <field> <relation>: the field of the package's control
+# holds the relation.
+requires() {
+    local field
+    field="$(dpkg-deb --field "$(deb "$1")" "$2")"
+    grep -qF "$3" <<<"$field" || fail "$1's $2 lacks $3: $field"
+}
+# A package is named once (an upper bound, as python3's, is a second part
+# of one range).
+for package in "${packages[@]}"; do
+    twice="$(dpkg-deb --field "$(deb "$package")" Depends Recommends | sed -E 's/^[A-Za-z-]+: //' |
+        tr ',' '\n' | { grep -vF '(<<' || true; } | sed -E 's/^ *([^ :(]+).*/\1/' | sort | uniq -d)"
+    [[ -z $twice ]] || fail "$package names $(echo "$twice" | xargs) twice: $(depends "$package")"
+done
 grep -q 'libc6' <<<"$(depends velmora)" ||
     fail "velmora's Depends lacks the libraries found by dpkg-shlibdeps: $(depends velmora)"
 if [[ $programs == gui ]]; then
     grep -q 'libqt6widgets6' <<<"$(depends velmora)" || fail "Depends lacks Qt Widgets: $(depends velmora)"
 fi
+requires velmora Depends "velmora-data (= $version)"
+if [[ $python == python ]]; then
+    requires python3-velmora Depends "velmora-data (= $version)"
+fi
 if [[ $library == shared ]]; then
-    for package in velmora libvelmora-dev; do
-        grep -qF "$libraryPackage (= $version)" <<<"$(depends "$package")" ||
-            fail "$package does not depend on $libraryPackage (= $version): $(depends "$package")"
+    for package in velmora libvelmora-dev python3-velmora; do
+        if [[ " ${packages[*]} " == *" $package "* ]]; then
+            requires "$package" Depends "$libraryPackage (= $version)"
+        fi
     done
+    requires "$libraryPackage" Recommends "velmora-data (= $version)"
+    requires "$libraryPackage" Depends libc6
     control="$tmp/control"
     dpkg-deb --control "$(deb "$libraryPackage")" "$control"
-    # Programs built against the library depend on at least this library version.
+    # Programs built against the library depend on at least this library
+    # version (the shlibs file), or the version that brought the symbols they
+    # use (the symbols file, which dpkg-shlibdeps prefers).
     [[ $(cat "$control/shlibs" 2>/dev/null) == "libvelmora $major $libraryPackage (>= $libraryVersion)" ]] ||
         fail "$libraryPackage's shlibs file says '$(cat "$control/shlibs" 2>/dev/null)'"
+    # The symbols file lists the library's symbols, no more and no fewer.
+    dpkg-gensymbols -c4 -p"$libraryPackage" -v"$version" -a"$architecture" \
+        -e"$tmp/unpacked/$libraryPackage/$libdir/libvelmora.so.$libraryVersion" -I"$control/symbols" \
+        -O"$tmp/symbols" >"$tmp/symbols.log" 2>&1 ||
+        fail "the library's symbols are not those of its symbols file: $(cat "$tmp/symbols.log")"
+    cmp -s "$control/symbols" "$tmp/symbols" ||
+        fail "dpkg-gensymbols writes another symbols file: $(diff "$control/symbols" "$tmp/symbols")"
     grep -qx 'activate-noawait ldconfig' "$control/triggers" 2>/dev/null ||
         fail "$libraryPackage does not have the dynamic linker's cache remade"
-    # Whatever links libvelmora.so (the Python module; the programs once they
-    # do) depends on the library package through its shlibs file.
-    for package in "${packages[@]}"; do
-        while IFS= read -r -d '' file; do
-            if readelf -d "$file" 2>/dev/null | grep -F "(NEEDED)" | grep -qF "[libvelmora.so.$major]"; then
-                grep -qF "$libraryPackage (>= $libraryVersion)" <<<"$(depends "$package")" ||
-                    fail "${file#"$tmp/unpacked/"} links libvelmora.so.$major but $package does not" \
-                        "depend on $libraryPackage (>= $libraryVersion): $(depends "$package")"
-            fi
-        done < <(find "$tmp/unpacked/$package" -type f -print0)
-    done
 fi
+
 if [[ $python == python ]]; then
     grep -qE '(^|, )python3( |,|$)' <<<"$(depends python3-velmora)" ||
         fail "python3-velmora does not depend on python3: $(depends python3-velmora)"
 fi
+
+# lintian, at its default level, finds no error and no warning. Its notes
+# are shown; in a hardened build, none may say that a binary lacks a
+# hardening feature.
+debs=()
+for package in "${packages[@]}"; do
+    debs+=("$(deb "$package")")
+done
+lintian --fail-on error,warning --display-info "${debs[@]}" >"$tmp/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$tmp/lintian.log")"
+if [[ $hardening == hardened ]] && grep -E '^I: .* hardening-' "$tmp/lintian.log"; then
+    fail "a hardened build's binaries lack hardening features: $(grep hardening- "$tmp/lintian.log")"
+fi
+notes="$(grep -E '^[IPX]: ' "$tmp/lintian.log" || true)"
+
+# A second packaging run of the same build makes the same bytes.
+pack "$tmp/again"
+for package in "${packages[@]}"; do
+    cmp -s "$(deb "$package")" "$(deb "$package" "$tmp/again")" ||
+        fail "two packaging runs make two different $(basename "$(deb "$package")")"
+done
 
 # dpkg with a database of its own, which knows the packages of this machine
 # that ours depend on, installs into a folder of its own. It runs the
@@ -198,38 +259,41 @@ install_packages() {
         >"$tmp/install.log" 2>&1
 }
 
+# Without the library or the data, what needs them does not install.
+ourNeeded=(velmora-data)
 if [[ $library == shared ]]; then
-    # Without the library, what needs it does not install.
+    ourNeeded+=("$libraryPackage")
+fi
+for need in "${ourNeeded[@]}"; do
     for package in "${packages[@]}"; do
-        if [[ $package != "$libraryPackage" ]] && grep -qF "$libraryPackage" <<<"$(depends "$package")"; then
+        if grep -qE "(^|, )$need( |,|$)" <<<"$(depends "$package")"; then
             new_database
-            ! install_packages "$(deb "$package")" ||
-                fail "$package installs without $libraryPackage"
-            grep -qF "$libraryPackage" "$tmp/install.log" ||
-                fail "dpkg refuses $package, but not for $libraryPackage: $(cat "$tmp/install.log")"
+            ! install_packages "$(deb "$package")" || fail "$package installs without $need"
+            grep -qF "$need" "$tmp/install.log" ||
+                fail "dpkg refuses $package, but not for $need: $(cat "$tmp/install.log")"
         fi
     done
-fi
-# In Debian's order: the library, then what depends on it.
-new_database
-for package in "$libraryPackage" libvelmora-dev python3-velmora velmora; do
-    if [[ " ${packages[*]} " == *" $package "* ]]; then
-        install_packages "$(deb "$package")" ||
-            fail "dpkg does not install $package: $(cat "$tmp/install.log")"
-    fi
 done
 
-# The installed programs, with the library of the packages.
-export LD_LIBRARY_PATH="$root/$libdir"
-check_converts "$root/usr/bin/velmora-convert"
-converted="$(echo "Balgariya" | "$root/usr/bin/velmora-convert" --to-cyrillic)"
-[[ $converted == България ]] || fail "the packaged --to-cyrillic gives '$converted' for Balgariya"
-if [[ $programs == gui ]]; then
-    QT_QPA_PLATFORM=offscreen check_starts 2 "$root/usr/bin/velmora"
+# A Python program's machine: the library, the data and the module, not the
+# programs. The module converts both ways, through the library, with the
+# installed word data.
+new_database
+first=("${ourNeeded[@]}")
+if [[ $python == python ]]; then
+    first+=(python3-velmora)
 fi
+firstDebs=()
+for package in "${first[@]}"; do
+    firstDebs+=("$(deb "$package")")
+done
+install_packages "${firstDebs[@]}" ||
+    fail "dpkg does not install ${first[*]}: $(cat "$tmp/install.log")"
+[[ ! -e $root/usr/bin/velmora-convert ]] || fail "${first[*]} install velmora-convert"
+# What is installed runs with the library of the packages.
+export LD_LIBRARY_PATH="$root/$libdir"
 if [[ $python == python ]]; then
     require_tool python3 python3
-    # The installed module, and through the library the installed word data.
     expect_output "$root/usr/lib/python3/dist-packages/velmora
 Sofiya
 България" env PYTHONPATH="$root/usr/lib/python3/dist-packages" python3 -c '
@@ -237,6 +301,19 @@ import os, velmora
 print(os.path.dirname(velmora.__file__))
 print(velmora.to_latin("София"))
 print(velmora.to_cyrillic("Balgariya"))'
+fi
+# Then the rest.
+for package in libvelmora-dev velmora; do
+    install_packages "$(deb "$package")" ||
+        fail "dpkg does not install $package: $(cat "$tmp/install.log")"
+done
+
+# The installed programs.
+check_converts "$root/usr/bin/velmora-convert"
+converted="$(echo "Balgariya" | "$root/usr/bin/velmora-convert" --to-cyrillic)"
+[[ $converted == България ]] || fail "the packaged --to-cyrillic gives '$converted' for Balgariya"
+if [[ $programs == gui ]]; then
+    QT_QPA_PLATFORM=offscreen check_starts 2 "$root/usr/bin/velmora"
 fi
 # Programs of someone else's built against libvelmora-dev (the shared
 # library's: a static one's users link with pkg-config --static).
@@ -255,3 +332,4 @@ Sofia, BULGARIA
 for package in "${packages[@]}"; do
     echo "OK: $(basename "$(deb "$package")"), $(stat -c %s "$(deb "$package")") bytes"
 done
+echo "lintian's notes: ${notes:-none}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks what a desktop and a
 # software centre read from it: the desktop entry, the AppStream metadata,
-# the icons and the manual page.
+# the icons and the manual pages.
 # Usage: install.sh <build dir> <configuration> <gui|cli> <library dir, relative to the prefix>
 # shellcheck source=tests/support/package.sh
 source "$(dirname "$0")/../support/package.sh"
@@ -45,16 +45,22 @@ done
 [[ $(echo Balgariya | bin/velmora-convert --to-cyrillic) == България ]] ||
     fail "the installed velmora-convert --to-cyrillic does not find its word data"
 
-# The manual page: man and groff render it without a warning, and it
-# describes every option that --help lists.
-page=share/man/man1/velmora-convert.1.gz
-[[ -f $page ]] || fail "$page is not installed"
-warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
-[[ -z $warnings ]] || fail "man warns about $page: $warnings"
-zcat "$page" >"$tmp/page.1"
-warnings="$(groff -k -man -Tutf8 -ww -z "$tmp/page.1" 2>&1)"
-[[ -z $warnings ]] || fail "groff warns about $page: $warnings"
-rendered="$(groff -k -man -Tutf8 -P-cbou "$tmp/page.1" 2>/dev/null)"
+# check_manual_page <page>: man and groff render the installed page without
+# a warning; the page as text is in $tmp/page.txt.
+check_manual_page() {
+    local page="$1" warnings
+    [[ -f $page ]] || fail "$page is not installed"
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)"
+    [[ -z $warnings ]] || fail "man warns about $page: $warnings"
+    zcat "$page" >"$tmp/page.1"
+    warnings="$(groff -k -man -Tutf8 -ww -z "$tmp/page.1" 2>&1)"
+    [[ -z $warnings ]] || fail "groff warns about $page: $warnings"
+    groff -k -man -Tutf8 -P-cbou "$tmp/page.1" >"$tmp/page.txt" 2>/dev/null
+}
+
+# velmora-convert's manual page describes every option that --help lists.
+check_manual_page share/man/man1/velmora-convert.1.gz
+rendered="$(cat "$tmp/page.txt")"
 options="$(bin/velmora-convert --help | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z-]*' | tr -d ' ,' |
     sort -u)"
 [[ -n $options ]] || fail "velmora-convert --help lists no options"
@@ -68,6 +74,7 @@ if [[ $what != gui ]]; then
 fi
 
 [[ -x bin/velmora ]] || fail "bin/velmora is not installed"
+check_manual_page share/man/man1/velmora.1.gz
 
 entry=share/applications/velmora.desktop
 [[ -f $entry ]] || fail "$entry is not installed"
@@ -94,4 +101,4 @@ appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli rejects ${
 # The whole tree: the metadata's launchable is the installed desktop entry.
 appstreamcli validate-tree --no-net "$stage" || fail "appstreamcli rejects the installed tree"
 
-echo "OK: staged install with desktop entry, icons, metadata and manual page"
+echo "OK: staged install with desktop entry, icons, metadata and manual pages"

@@ -66,16 +66,17 @@ build_cpp_consumer() {
         fail "the C++ consumer does not build: $(cat "$folder.log")"
 }
 
-# build_c_consumer <program> <C compiler> <folder of velmora.pc>:
+# build_c_consumer <program> <C compiler> <folder of velmora.pc> [flags...]:
 # tests/consumer/c built as C99 with every warning an error, with the flags
-# that pkg-config finds in that folder alone.
+# that pkg-config finds in that folder alone, and the flags given.
 build_c_consumer() {
-    local flags
-    flags="$(PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR="$3" pkg-config --cflags --libs velmora)" ||
-        fail "pkg-config finds no velmora in $3"
+    local program="$1" compiler="$2" folder="$3" flags
+    shift 3
+    flags="$(PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR="$folder" pkg-config --cflags --libs velmora)" ||
+        fail "pkg-config finds no velmora in $folder"
     # shellcheck disable=SC2086 # pkg-config's words are separate arguments
-    "$2" -std=c99 -Wall -Wextra -pedantic -Werror -o "$1" "$consumers/c/main.c" $flags \
-        >"$1.log" 2>&1 || fail "the C consumer does not build: $(cat "$1.log")"
+    "$compiler" -std=c99 -Wall -Wextra -pedantic -Werror -o "$program" "$consumers/c/main.c" $flags \
+        "$@" >"$program.log" 2>&1 || fail "the C consumer does not build: $(cat "$program.log")"
 }
 
 # expect_output <expected> <command...>: the command succeeds and writes
