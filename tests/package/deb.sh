@@ -82,7 +82,8 @@ check_package() {
 velmoraFiles=(usr/bin/velmora-convert usr/share/man/man1/velmora-convert.1.gz
     usr/share/velmora/profiles/ofitsialna-2009.ini
     # The word data ships as a file of its own, with its licence.
-    usr/share/velmora/bulgarian-words.dat usr/share/velmora/bulgarian-words-GPL-2)
+    usr/share/velmora/bulgarian-words.dat usr/share/velmora/bulgarian-words-GPL-2
+    usr/share/velmora/bulgarian-words-Apache-2.0)
 if [[ $programs == gui ]]; then
     velmoraFiles+=(usr/bin/velmora usr/share/applications/velmora.desktop
         usr/share/icons/hicolor/256x256/apps/velmora.png)
@@ -116,11 +117,12 @@ for package in "${packages[@]}"; do
     head -n1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "$package's copyright file is not in Debian's machine-readable format: $(head -n1 "$copyright")"
     # Files that are not Velmora's own have a paragraph of their own, with
-    # their licence: the word data is GPL-2.
+    # their licence: the word data is GPL-2, Tesseract's words in it Apache-2.0.
     if [[ -e $tmp/unpacked/$package/usr/share/velmora/bulgarian-words.dat ]]; then
-        awk -v RS= '/^Files: usr\/share\/velmora\/bulgarian-words\.dat\n/ && /\nLicense: GPL-2\n/ { found = 1 }
+        awk -v RS= '/^Files: usr\/share\/velmora\/bulgarian-words\.dat\n/ &&
+                    /\nLicense: GPL-2 and Apache-2.0\n/ { found = 1 }
                     END { exit !found }' "$copyright" ||
-            fail "$package holds the word data, but its copyright file gives no GPL-2 paragraph for it"
+            fail "$package holds the word data, but its copyright file gives no GPL-2 and Apache-2.0 paragraph for it"
     fi
 done
 
