@@ -50,10 +50,10 @@ std::shared_ptr<const WordData> smallList(int samWeight = 3) {
         {"\xE1\xEE\xE3\xFA\xF2", 0},         // богът
     };
     std::string reason;
-    auto words =
-        WordData::parse(WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook"}, {},
-                                         {"\xF7\xE0\xE2\xE4\xE0\xF0"}),
-                        reason);
+    auto words = WordData::parse(
+        WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook", "km", "kg", "min"}, {},
+                         {"\xF7\xE0\xE2\xE4\xE0\xF0"}),
+        reason);
     EXPECT_TRUE(words) << reason;
     return words;
 }
@@ -286,6 +286,27 @@ TEST(LatinToCyrillicTest, NumbersStayNumbers) {
         // Where chat writes no letter, a word with digits is a name or a
         // measure.
         {"mp4, MP4, A4, 4K, 4x4, 6pm, x64", "mp4, MP4, A4, 4K, 4x4, 6pm, x64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+// Chat's own tokens stay as typed; a unit after a number and an
+// abbreviation that its points show are Bulgarian, though the English list
+// has "km" and "min" (which stay Latin elsewhere).
+TEST(LatinToCyrillicTest, EmoticonsHandlesAndUnits) {
+    const Case cases[] = {
+        {":D xD XDD :P :-) ;) =( :))) <3 :* ^^ -_- :O",
+         ":D xD XDD :P :-) ;) =( :))) <3 :* ^^ -_- :O"},
+        {"ne sam :P, @zhaba_sam! #zhaba", "не съм :P, @zhaba_sam! #жаба"},
+        {"5 km, 2 kg, 15 min, 1 ch.l. zhaba, 4.60 lw., 120 km/ch",
+         "5 км, 2 кг, 15 мин, 1 ч.л. жаба, 4.60 лв., 120 км/ч"},
+        {"km min", "km min"},
+        {"j.k. Zhaba, zh.k.", "ж.к. Жаба, ж.к."},
+        // The unit's point may end a sentence.
+        {"2 kg. 6te", "2 кг. Ще"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
