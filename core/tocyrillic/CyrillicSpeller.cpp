@@ -230,15 +230,11 @@ CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::stri
 // Whether the spelling is a name of the list (a form it has only with a
 // capital first).
 bool CyrillicSpeller::isName(const std::vector<Step>& steps) const {
-    const WordTrie& names = m_words->names();
-    WordTrie::Node node = WordTrie::kRoot;
+    std::string letters;
     for (const Step& step : steps) {
-        node = names.find(step.reading->cyrillic, node);
-        if (node == WordTrie::kNone) {
-            return false;
-        }
+        letters += step.reading->cyrillic;
     }
-    return names.weight(node) != WordTrie::kNotAWord;
+    return m_words->isName(letters);
 }
 
 bool CyrillicSpeller::respell(std::string_view word, std::string_view letters, std::string& out) {
@@ -291,7 +287,17 @@ CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, b
     m_path.clear();
     m_found = false;
     m_budget = kSearchBudget;
+    m_searched = &m_words->bulgarian();
     search(0, WordTrie::kRoot, 0);
+    // A form that only the other list has, where the Bulgarian list has no
+    // spelling of the word: "mamo" мамо, "aide" айде, "Pezho" Пежо. Weighed
+    // against the list's forms, these unweighed forms spelled more words
+    // wrong than they put right.
+    if (!m_found && m_words->extraForms().wordCount() > 0) {
+        m_budget = kSearchBudget;
+        m_searched = &m_words->extraForms();
+        search(0, WordTrie::kRoot, 0);
+    }
     const WordTrie& english = m_words->english();
     // A name of the list that only a rare chat reading reaches is rather a
     // name that the list does not have, as it is written: "Stilian" Стилиан,
@@ -337,7 +343,7 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
         return;
     }
     --m_budget;
-    const WordTrie& trie = m_words->bulgarian();
+    const WordTrie& trie = *m_searched;
     if (at == m_lower.size()) {
         const int weight = trie.weight(node);
         if (weight == WordTrie::kNotAWord) {

@@ -465,7 +465,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             // A name of the list ("4avdar" Чавдар), or a surname in no list.
             if (ascii::isDigit(static_cast<unsigned char>(word[0])) &&
                 (m_context.sentenceStart ||
-                 (spelled == Spelled::kListed && m_speller.words()->names().contains(letters)) ||
+                 (spelled == Spelled::kListed && m_speller.words()->isName(letters)) ||
                  (m_context.afterCapital && spelled == Spelled::kGuessed))) {
                 capitalizeFirst(out, start);
                 capital = true;
@@ -474,7 +474,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             // for a word in no list or a name of the list ("Sa6o 4ernokov",
             // not "Marzelivi 4elovek").
             if (capital && m_context.sentenceStart && spelled != Spelled::kGuessed &&
-                !(spelled == Spelled::kListed && m_speller.words()->names().contains(letters))) {
+                !(spelled == Spelled::kListed && m_speller.words()->isName(letters))) {
                 nameMayFollow = false;
             }
         }

@@ -160,6 +160,42 @@ TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
               "-- Хетски съм\n\n-- Хецки\n\nХетски!");
 }
 
+// The other list's forms spell a word only where the Bulgarian list has no
+// spelling of it, and its names are names as the list's are; a file without
+// them (an older one) guesses those words.
+TEST(LatinToCyrillicTest, TheOtherListSpellsWhatTheListLacks) {
+    const std::vector<std::pair<std::string, int>> bulgarian = {
+        {"\xEF\xFA\xF2", 0}, // път
+        {"\xE8", 10},        // и
+    };
+    const std::vector<std::string> extraForms = {
+        "\xE0\xE9\xE4\xE5",     // айде
+        "\xEF\xE0\xF2",         // пат
+        "\xF8\xE8\xEF\xEA\xE0", // шипка, a name (below)
+    };
+    std::string reason;
+    const auto withExtras = WordData::parse(
+        WordData::encode(bulgarian, {}, {}, {}, extraForms, {"\xF8\xE8\xEF\xEA\xE0"}), reason);
+    const auto without = WordData::parse(WordData::encode(bulgarian, {}), reason);
+    ASSERT_TRUE(withExtras && without) << reason;
+    const struct {
+        std::string_view latin;
+        std::string_view withExtras;
+        std::string_view without;
+    } cases[] = {
+        {"aide", "айде", "аиде"},
+        // The list's form, though "a" for ъ costs more.
+        {"pat", "път", "път"},
+        // A chat digit starts a name with a capital.
+        {"i 6ipka", "и Шипка", "и шипка"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(LatinToCyrillic(withExtras, LatinReadings()).convert(c.latin), c.withExtras);
+        EXPECT_EQ(LatinToCyrillic(without, LatinReadings()).convert(c.latin), c.without);
+    }
+}
+
 // A name keeps the cheapest readings, but where one spelling of its
 // beginning begins listed words and the cheapest does not, that one: a name
 // is often made from a word or a place (Търново, Търновската). A name of
