@@ -48,6 +48,7 @@ std::shared_ptr<const WordData> smallList(int samWeight = 3) {
         {"\xEF\xE5\xF7\xE0\xF2\xFA\xF2", 0}, // печатът
         {"\xE1\xEE\xE3\xE0\xF2", 1},         // богат
         {"\xE1\xEE\xE3\xFA\xF2", 0},         // богът
+        {"\xF8\xEE\xF4\xFC\xEE\xF0", 0},     // шофьор
     };
     std::string reason;
     auto words = WordData::parse(
@@ -82,6 +83,8 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
         {"kyshta", "къща"},
         // "ia" is ия only at a word's end.
         {"miliana amelia", "милиана амелия"},
+        // Chat writes ьо as "io" too; a word in no list keeps и and о.
+        {"i 6ofior, shofyor, radio", "и шофьор, шофьор, радио"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
