@@ -1,5 +1,6 @@
 #include "core/tocyrillic/ChatTokens.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora::chat {
@@ -155,6 +156,16 @@ Unit unitOrAbbreviation(std::string_view chunk, bool afterNumber) {
         return {entry.cyrillic, entry.latin.size()};
     }
     return {};
+}
+
+bool isKeptWord(std::string_view lowerWord) {
+    // Sorted, for the binary search.
+    static constexpr std::array<std::string_view, 30> kKept = {
+        "btw",       "cv",     "facebook", "fb",      "gmail",     "google",   "gps", "iban",
+        "instagram", "iphone", "java",     "lol",     "messenger", "netflix",  "omg", "pdf",
+        "pls",       "plz",    "python",   "samsung", "skype",     "telegram", "thx", "tiktok",
+        "usb",       "viber",  "whatsapp", "wifi",    "wtf",       "youtube"};
+    return std::binary_search(kKept.begin(), kKept.end(), lowerWord);
 }
 
 } // namespace velmora::chat

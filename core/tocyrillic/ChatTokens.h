@@ -67,4 +67,11 @@ struct Unit {
 };
 Unit unitOrAbbreviation(std::string_view chunk, bool afterNumber);
 
+// Whether a word (ASCII, in small letters) is one that Bulgarian messages
+// write in Latin letters though it has a Bulgarian reading or none in the
+// English list: chat's English abbreviations ("lol", "btw", "pls"),
+// acronyms ("cv", "pdf"), and brands and services ("viber", "java",
+// "samsung"). It stays as it is typed, in any case.
+bool isKeptWord(std::string_view lowerWord);
+
 } // namespace velmora::chat

@@ -1,6 +1,7 @@
 #include "core/tocyrillic/CyrillicSpeller.h"
 
 #include "core/text/Ascii.h"
+#include "core/tocyrillic/ChatTokens.h"
 
 #include <algorithm>
 #include <climits>
@@ -284,6 +285,10 @@ CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, b
     }
     m_lower.assign(word);
     ascii::lowerInPlace(m_lower);
+    if (chat::isKeptWord(m_lower)) {
+        out += word;
+        return Spelled::kAsItIs;
+    }
     m_path.clear();
     m_found = false;
     m_budget = kSearchBudget;

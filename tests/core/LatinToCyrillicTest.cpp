@@ -49,6 +49,7 @@ std::shared_ptr<const WordData> smallList(int samWeight = 3) {
         {"\xE1\xEE\xE3\xE0\xF2", 1},         // богат
         {"\xE1\xEE\xE3\xFA\xF2", 0},         // богът
         {"\xF8\xEE\xF4\xFC\xEE\xF0", 0},     // шофьор
+        {"\xFF\xE2\xE0", 0},                 // ява
     };
     std::string reason;
     auto words = WordData::parse(
@@ -302,6 +303,10 @@ TEST(LatinToCyrillicTest, WhatStaysLatin) {
         {"the house", "the house"},
         {"OK, Facebook", "OK, Facebook"},
         {"ok", "ок"},
+        // Chat's abbreviations, acronyms and brands, in any case, though
+        // some have a Bulgarian reading (ява) or none in the English list.
+        {"LOL, az sam v Viber, btw", "LOL, аз съм в Viber, btw"},
+        {"java, Java, JAVA, pdf, CV", "java, Java, JAVA, pdf, CV"},
         {"", ""},
     };
     for (const Case& c : cases) {
