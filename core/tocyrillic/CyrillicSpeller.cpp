@@ -365,7 +365,11 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
     for (const LatinReading& reading :
          m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-        if (!standsAt(at, reading)) {
+        // The other list has forms that no text weighs ("ач"): a chat digit
+        // is a letter in them only where chat writes one ("A4" stays).
+        if (!standsAt(at, reading) ||
+            (&trie != &m_words->bulgarian() && isAsciiDigit(reading.latin.front()) &&
+             !chatDigitFits(at, at + reading.latin.size()))) {
             continue;
         }
         const WordTrie::Node next = trie.find(reading.cyrillic, node);

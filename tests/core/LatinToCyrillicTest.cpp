@@ -176,6 +176,7 @@ TEST(LatinToCyrillicTest, TheOtherListSpellsWhatTheListLacks) {
         "\xE0\xE9\xE4\xE5",     // айде
         "\xEF\xE0\xF2",         // пат
         "\xF8\xE8\xEF\xEA\xE0", // шипка, a name (below)
+        "\xE0\xF7",             // ач
     };
     std::string reason;
     const auto withExtras = WordData::parse(
@@ -192,6 +193,8 @@ TEST(LatinToCyrillicTest, TheOtherListSpellsWhatTheListLacks) {
         {"pat", "път", "път"},
         // A chat digit starts a name with a capital.
         {"i 6ipka", "и Шипка", "и шипка"},
+        // A chat digit is a letter in them only where chat writes one.
+        {"A4", "A4", "A4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
