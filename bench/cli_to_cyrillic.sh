@@ -4,7 +4,8 @@
 # input), how long loading the word list takes (the whole process on empty
 # input), its peak memory, the first conversion after start and the memory
 # once it has converted (bench/to_cyrillic_start.py), and how many words come
-# back exactly (bench/latin_accuracy.py, on text kept aside). The other
+# back exactly (bench/latin_accuracy.py, on text kept aside;
+# bench/message_accuracy.py, on the held-out half of bench/messages). The other
 # direction and cat on the same text, side by side.
 #   bench/cli_to_cyrillic.sh [path/to/velmora-convert] [size in bytes] [other velmora-convert]
 # With another velmora-convert (another build, such as the one before a
@@ -138,4 +139,6 @@ echo
 for program in "${programs[@]}"; do
     echo "Words that come back exactly (held-out text), $program:"
     python3 "$root/bench/latin_accuracy.py" "$program"
+    echo "Words and messages that come back exactly (everyday messages, held-out half), $program:"
+    python3 "$root/bench/message_accuracy.py" "$program"
 done

@@ -68,6 +68,7 @@ endfunction()
 velmora_windows_license(${PROJECT_SOURCE_DIR}/resources/words/README.txt
                         bulgarian-words-README.txt data)
 velmora_windows_license(/usr/share/common-licenses/GPL-2 bulgarian-words-GPL-2.txt data)
+velmora_windows_license(/usr/share/common-licenses/Apache-2.0 bulgarian-words-Apache-2.0.txt data)
 
 # Then the software shipped beside the programs (Qt, the MinGW runtime):
 # THIRD-PARTY.txt says what is whose (the word data too) and where Qt's

@@ -1,6 +1,7 @@
 #include "core/tocyrillic/CyrillicSpeller.h"
 
 #include "core/text/Ascii.h"
+#include "core/tocyrillic/ChatTokens.h"
 
 #include <algorithm>
 #include <climits>
@@ -230,15 +231,11 @@ CyrillicSpeller::Spelled CyrillicSpeller::spell(std::string_view word, std::stri
 // Whether the spelling is a name of the list (a form it has only with a
 // capital first).
 bool CyrillicSpeller::isName(const std::vector<Step>& steps) const {
-    const WordTrie& names = m_words->names();
-    WordTrie::Node node = WordTrie::kRoot;
+    std::string letters;
     for (const Step& step : steps) {
-        node = names.find(step.reading->cyrillic, node);
-        if (node == WordTrie::kNone) {
-            return false;
-        }
+        letters += step.reading->cyrillic;
     }
-    return names.weight(node) != WordTrie::kNotAWord;
+    return m_words->isName(letters);
 }
 
 bool CyrillicSpeller::respell(std::string_view word, std::string_view letters, std::string& out) {
@@ -288,10 +285,24 @@ CyrillicSpeller::Spelled CyrillicSpeller::spellUncached(std::string_view word, b
     }
     m_lower.assign(word);
     ascii::lowerInPlace(m_lower);
+    if (chat::isKeptWord(m_lower)) {
+        out += word;
+        return Spelled::kAsItIs;
+    }
     m_path.clear();
     m_found = false;
     m_budget = kSearchBudget;
+    m_searched = &m_words->bulgarian();
     search(0, WordTrie::kRoot, 0);
+    // A form that only the other list has, where the Bulgarian list has no
+    // spelling of the word: "mamo" мамо, "aide" айде, "Pezho" Пежо. Weighed
+    // against the list's forms, these unweighed forms spelled more words
+    // wrong than they put right.
+    if (!m_found && m_words->extraForms().wordCount() > 0) {
+        m_budget = kSearchBudget;
+        m_searched = &m_words->extraForms();
+        search(0, WordTrie::kRoot, 0);
+    }
     const WordTrie& english = m_words->english();
     // A name of the list that only a rare chat reading reaches is rather a
     // name that the list does not have, as it is written: "Stilian" Стилиан,
@@ -337,7 +348,7 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
         return;
     }
     --m_budget;
-    const WordTrie& trie = m_words->bulgarian();
+    const WordTrie& trie = *m_searched;
     if (at == m_lower.size()) {
         const int weight = trie.weight(node);
         if (weight == WordTrie::kNotAWord) {
@@ -354,7 +365,11 @@ void CyrillicSpeller::search(std::size_t at, WordTrie::Node node, int cost) {
     }
     for (const LatinReading& reading :
          m_readings.startingWith(static_cast<unsigned char>(m_lower[at]))) {
-        if (!standsAt(at, reading)) {
+        // The other list has forms that no text weighs ("ач"): a chat digit
+        // is a letter in them only where chat writes one ("A4" stays).
+        if (!standsAt(at, reading) ||
+            (&trie != &m_words->bulgarian() && isAsciiDigit(reading.latin.front()) &&
+             !chatDigitFits(at, at + reading.latin.size()))) {
             continue;
         }
         const WordTrie::Node next = trie.find(reading.cyrillic, node);

@@ -126,6 +126,8 @@ private:
     int m_bestScore = 0;
     int m_bestWeight = 0;
     bool m_found = false;
+    // The list that search() follows.
+    const WordTrie* m_searched = nullptr;
     std::size_t m_budget = 0;
 
     // The spellings of a word's beginnings that likeliestLetters() follows:

@@ -2,6 +2,7 @@
 
 #include "core/text/Ascii.h"
 #include "core/text/Utf8.h"
+#include "core/tocyrillic/ChatTokens.h"
 
 #include <algorithm>
 #include <array>
@@ -381,10 +382,23 @@ std::string_view LatinToCyrillic::settleByNeighbours(std::string_view word, bool
 // One stretch of text between blanks; after is the rest of the piece.
 void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view after,
                                    bool mayBeAddress, std::string& out) {
-    if (mayBeAddress && isAddress(chunk)) {
+    const bool afterNumber = std::exchange(m_context.afterNumber, false);
+    const bool chatToken = chat::mayBeToken(chunk, afterNumber);
+    if ((mayBeAddress && isAddress(chunk)) || (chatToken && chat::isKeptToken(chunk))) {
         out += chunk;
         m_context.pastWord(false, {});
         return;
+    }
+    if (chatToken) {
+        m_context.afterNumber = chat::isNumber(chunk);
+        if (const chat::Unit unit = chat::unitOrAbbreviation(chunk, afterNumber);
+            unit.latinLength != 0) {
+            // The punctuation after it goes on as below (a point may end
+            // the sentence).
+            out += unit.cyrillic;
+            m_context.pastWord(false, {});
+            chunk.remove_prefix(unit.latinLength);
+        }
     }
     const unsigned char* begin = utf8::bytesOf(chunk);
     const unsigned char* end = begin + chunk.size();
@@ -448,7 +462,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             // A name of the list ("4avdar" Чавдар), or a surname in no list.
             if (ascii::isDigit(static_cast<unsigned char>(word[0])) &&
                 (m_context.sentenceStart ||
-                 (spelled == Spelled::kListed && m_speller.words()->names().contains(letters)) ||
+                 (spelled == Spelled::kListed && m_speller.words()->isName(letters)) ||
                  (m_context.afterCapital && spelled == Spelled::kGuessed))) {
                 capitalizeFirst(out, start);
                 capital = true;
@@ -457,7 +471,7 @@ void LatinToCyrillic::convertChunk(std::string_view chunk, std::string_view afte
             // for a word in no list or a name of the list ("Sa6o 4ernokov",
             // not "Marzelivi 4elovek").
             if (capital && m_context.sentenceStart && spelled != Spelled::kGuessed &&
-                !(spelled == Spelled::kListed && m_speller.words()->names().contains(letters))) {
+                !(spelled == Spelled::kListed && m_speller.words()->isName(letters))) {
                 nameMayFollow = false;
             }
         }

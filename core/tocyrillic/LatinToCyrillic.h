@@ -1,7 +1,9 @@
 // Latin Bulgarian text (the official system, the chat styles, or a mix) into
 // Cyrillic, word by word with CyrillicSpeller. Web and e-mail addresses,
-// numbers, English words and text already in Cyrillic (or in another
-// alphabet) stay as they are; everything that is not a word is copied.
+// numbers, emoticons, @handles, English words and text already in Cyrillic
+// (or in another alphabet) stay as they are, units after a number and
+// abbreviations that their points show are Bulgarian ("5 km" 5 км; see
+// ChatTokens.h); everything that is not a word is copied.
 // The text may arrive in pieces: a stretch between blanks waits until it is
 // complete, and then until the word after it on its line is (it may settle
 // that stretch's last word: "Az sam" Аз съм); a line that ends goes out whole.
@@ -111,6 +113,9 @@ private:
         bool lineEmpty = true;
         bool afterCapital = false;
         bool afterColon = false;
+        // Whether the last stretch between blanks was a number (a unit may
+        // follow: "5 km").
+        bool afterNumber = false;
         char previousLetters[neighbours::kMaxNeighbourLength] = {};
         std::size_t previousLength = 0;
 

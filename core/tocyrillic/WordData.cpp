@@ -30,6 +30,8 @@ constexpr std::string_view kBulgarianTag = "BWRD";
 constexpr std::string_view kEnglishTag = "EWRD";
 constexpr std::string_view kLettersTag = "LTRS";
 constexpr std::string_view kNamesTag = "NAME";
+constexpr std::string_view kExtraFormsTag = "TWRD";
+constexpr std::string_view kExtraNamesTag = "TNAM";
 // The highest cost of a letter in the letter model.
 constexpr int kMaxLetterCost = 127;
 // A word data file is a few megabytes; anything far larger is not one.
@@ -132,8 +134,8 @@ std::shared_ptr<WordData> WordData::read(std::shared_ptr<const void> storage,
         return nullptr;
     }
     auto words = std::make_shared<WordData>();
-    WordTrie* const tries[] = {&words->m_bulgarian, &words->m_english, &words->m_letters,
-                               &words->m_names};
+    WordTrie* const tries[] = {&words->m_bulgarian, &words->m_english,    &words->m_letters,
+                               &words->m_names,     &words->m_extraForms, &words->m_extraNames};
     bool seen[std::size(tries)] = {};
     for (std::uint64_t section = 0; section < sectionCount; ++section) {
         const std::size_t entry = kHeaderSize + section * kEntrySize;
@@ -147,11 +149,13 @@ std::shared_ptr<WordData> WordData::read(std::shared_ptr<const void> storage,
             return nullptr;
         }
         // Sections of later versions are passed over.
-        const int index = tag == kBulgarianTag ? 0
-                          : tag == kEnglishTag ? 1
-                          : tag == kLettersTag ? 2
-                          : tag == kNamesTag   ? 3
-                                               : -1;
+        const int index = tag == kBulgarianTag    ? 0
+                          : tag == kEnglishTag    ? 1
+                          : tag == kLettersTag    ? 2
+                          : tag == kNamesTag      ? 3
+                          : tag == kExtraFormsTag ? 4
+                          : tag == kExtraNamesTag ? 5
+                                                  : -1;
         if (index < 0) {
             continue;
         }
@@ -209,7 +213,8 @@ bool WordData::intact() const {
 std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
                              std::vector<std::string> english,
                              std::vector<std::pair<std::string, int>> letters,
-                             std::vector<std::string> names) {
+                             std::vector<std::string> names, std::vector<std::string> extraForms,
+                             std::vector<std::string> extraNames) {
     const auto unweighted = [](std::vector<std::string> words) {
         std::vector<std::pair<std::string, int>> entries;
         for (std::string& word : words) {
@@ -229,9 +234,13 @@ std::string WordData::encode(std::vector<std::pair<std::string, int>> bulgarian,
         Section& section = sections.emplace_back(Section{kLettersTag, 0, {}});
         section.bytes = sectionOf(std::move(letters), kMaxLetterCost, section.count);
     }
-    if (!names.empty()) {
-        Section& section = sections.emplace_back(Section{kNamesTag, 0, {}});
-        section.bytes = sectionOf(unweighted(std::move(names)), kMaxWeight, section.count);
+    const std::pair<std::string_view, std::vector<std::string>*> lists[] = {
+        {kNamesTag, &names}, {kExtraFormsTag, &extraForms}, {kExtraNamesTag, &extraNames}};
+    for (const auto& [tag, list] : lists) {
+        if (!list->empty()) {
+            Section& section = sections.emplace_back(Section{tag, 0, {}});
+            section.bytes = sectionOf(unweighted(std::move(*list)), kMaxWeight, section.count);
+        }
     }
 
     std::string out(kMagic);

@@ -48,6 +48,16 @@ public:
     // (names: "чилингиров" for Чилингиров), in small letters as bulgarian()
     // has them; empty when the file has none.
     const WordTrie& names() const { return m_names; }
+    // Forms of another word list (Tesseract's) that the Bulgarian list
+    // lacks, lower-case as bulgarian() has them, weight 0 (how often they
+    // are used is not known), and those of them that it has only with a
+    // capital first; empty when the file has none (an older file).
+    const WordTrie& extraForms() const { return m_extraForms; }
+    const WordTrie& extraNames() const { return m_extraNames; }
+    // Whether the letters (lower-case Windows-1251) are a name of either list.
+    bool isName(std::string_view letters) const {
+        return m_names.contains(letters) || m_extraNames.contains(letters);
+    }
 
     // The lists in a data file's bytes (kept in a copy of them); null and the
     // reason when they are not a well-formed data file. Never throws for bad
@@ -59,11 +69,14 @@ public:
                                                 std::string& reason);
     // A data file's bytes for the given lists (each sorted or not, words
     // unique) and, when given, the letter model's n-grams with their costs
-    // (0..127; see LetterModel) and the names; for tests and tools.
+    // (0..127; see LetterModel), the names, and the other list's forms and
+    // names; for tests and tools.
     static std::string encode(std::vector<std::pair<std::string, int>> bulgarian,
                               std::vector<std::string> english,
                               std::vector<std::pair<std::string, int>> letters = {},
-                              std::vector<std::string> names = {});
+                              std::vector<std::string> names = {},
+                              std::vector<std::string> extraForms = {},
+                              std::vector<std::string> extraNames = {});
     // The checksum that a file's header holds for its bytes after the
     // checksum; for tests and tools that make files.
     static std::uint64_t checksum(std::string_view bytes);
@@ -100,6 +113,8 @@ private:
     WordTrie m_english;
     WordTrie m_letters;
     WordTrie m_names;
+    WordTrie m_extraForms;
+    WordTrie m_extraNames;
 };
 
 } // namespace velmora

@@ -13,8 +13,9 @@ VELMORA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-d
     clang-format
     fonts-dejavu-core fonts-liberation2
     # The word data of the Latin-to-Cyrillic direction (scripts/make-word-data),
-    # the texts its accuracy is measured on (bench/), and python3 to build it.
-    python3 wbulgarian wamerican fortunes-bg
+    # the texts its accuracy is measured on (bench/), and python3 to build it;
+    # Tesseract's Bulgarian model for its word list, and the tools that unpack it.
+    python3 wbulgarian wamerican fortunes-bg tesseract-ocr-bul tesseract-ocr
     # The packaging tests: the Debian packages (and lintian's check of them),
     # desktop entry, metadata, manual pages and the Windows resource script.
     dpkg-dev lintian desktop-file-utils appstream file man-db groff-base

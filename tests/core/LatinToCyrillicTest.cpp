@@ -50,12 +50,14 @@ std::shared_ptr<const WordData> smallList(int samWeight = 3) {
         {"\xEF\xE5\xF7\xE0\xF2\xFA\xF2", 0}, // печатът
         {"\xE1\xEE\xE3\xE0\xF2", 1},         // богат
         {"\xE1\xEE\xE3\xFA\xF2", 0},         // богът
+        {"\xF8\xEE\xF4\xFC\xEE\xF0", 0},     // шофьор
+        {"\xFF\xE2\xE0", 0},                 // ява
     };
     std::string reason;
-    auto words =
-        WordData::parse(WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook"}, {},
-                                         {"\xF7\xE0\xE2\xE4\xE0\xF0"}),
-                        reason);
+    auto words = WordData::parse(
+        WordData::encode(bulgarian, {"OK", "NE", "the", "house", "Facebook", "km", "kg", "min"}, {},
+                         {"\xF7\xE0\xE2\xE4\xE0\xF0"}),
+        reason);
     EXPECT_TRUE(words) << reason;
     return words;
 }
@@ -84,6 +86,8 @@ TEST(LatinToCyrillicTest, ChoosesListedFormsByWeight) {
         {"kyshta", "къща"},
         // "ia" is ия only at a word's end.
         {"miliana amelia", "милиана амелия"},
+        // Chat writes ьо as "io" too; a word in no list keeps и and о.
+        {"i 6ofior, shofyor, radio", "и шофьор, шофьор, радио"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));
@@ -160,6 +164,45 @@ TEST(LatinToCyrillicTest, ALetterModelSpellsWordsInNoList) {
     EXPECT_EQ(withModel.convert("-- Hetski Hetski\nHetski Sam"), "-- Хецки Хецки\nХецки Съм");
     EXPECT_EQ(withModel.convert("-- Hetski sam\n\n-- Hetski\n\nHetski!"),
               "-- Хетски съм\n\n-- Хецки\n\nХетски!");
+}
+
+// The other list's forms spell a word only where the Bulgarian list has no
+// spelling of it, and its names are names as the list's are; a file without
+// them (an older one) guesses those words.
+TEST(LatinToCyrillicTest, TheOtherListSpellsWhatTheListLacks) {
+    const std::vector<std::pair<std::string, int>> bulgarian = {
+        {"\xEF\xFA\xF2", 0}, // път
+        {"\xE8", 10},        // и
+    };
+    const std::vector<std::string> extraForms = {
+        "\xE0\xE9\xE4\xE5",     // айде
+        "\xEF\xE0\xF2",         // пат
+        "\xF8\xE8\xEF\xEA\xE0", // шипка, a name (below)
+        "\xE0\xF7",             // ач
+    };
+    std::string reason;
+    const auto withExtras = WordData::parse(
+        WordData::encode(bulgarian, {}, {}, {}, extraForms, {"\xF8\xE8\xEF\xEA\xE0"}), reason);
+    const auto without = WordData::parse(WordData::encode(bulgarian, {}), reason);
+    ASSERT_TRUE(withExtras && without) << reason;
+    const struct {
+        std::string_view latin;
+        std::string_view withExtras;
+        std::string_view without;
+    } cases[] = {
+        {"aide", "айде", "аиде"},
+        // The list's form, though "a" for ъ costs more.
+        {"pat", "път", "път"},
+        // A chat digit starts a name with a capital.
+        {"i 6ipka", "и Шипка", "и шипка"},
+        // A chat digit is a letter in them only where chat writes one.
+        {"A4", "A4", "A4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(LatinToCyrillic(withExtras, LatinReadings()).convert(c.latin), c.withExtras);
+        EXPECT_EQ(LatinToCyrillic(without, LatinReadings()).convert(c.latin), c.without);
+    }
 }
 
 // A name keeps the cheapest readings, but where one spelling of its
@@ -265,6 +308,10 @@ TEST(LatinToCyrillicTest, WhatStaysLatin) {
         {"the house", "the house"},
         {"OK, Facebook", "OK, Facebook"},
         {"ok", "ок"},
+        // Chat's abbreviations, acronyms and brands, in any case, though
+        // some have a Bulgarian reading (ява) or none in the English list.
+        {"LOL, az sam v Viber, btw", "LOL, аз съм в Viber, btw"},
+        {"java, Java, JAVA, pdf, CV", "java, Java, JAVA, pdf, CV"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -288,6 +335,27 @@ TEST(LatinToCyrillicTest, NumbersStayNumbers) {
         // Where chat writes no letter, a word with digits is a name or a
         // measure.
         {"mp4, MP4, A4, 4K, 4x4, 6pm, x64", "mp4, MP4, A4, 4K, 4x4, 6pm, x64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latin));
+        EXPECT_EQ(convert(c.latin), c.cyrillic);
+    }
+}
+
+// Chat's own tokens stay as typed; a unit after a number and an
+// abbreviation that its points show are Bulgarian, though the English list
+// has "km" and "min" (which stay Latin elsewhere).
+TEST(LatinToCyrillicTest, EmoticonsHandlesAndUnits) {
+    const Case cases[] = {
+        {":D xD XDD :P :-) ;) =( :))) <3 :* ^^ -_- :O",
+         ":D xD XDD :P :-) ;) =( :))) <3 :* ^^ -_- :O"},
+        {"ne sam :P, @zhaba_sam! #zhaba", "не съм :P, @zhaba_sam! #жаба"},
+        {"5 km, 2 kg, 15 min, 1 ch.l. zhaba, 4.60 lw., 120 km/ch",
+         "5 км, 2 кг, 15 мин, 1 ч.л. жаба, 4.60 лв., 120 км/ч"},
+        {"km min", "km min"},
+        {"j.k. Zhaba, zh.k.", "ж.к. Жаба, ж.к."},
+        // The unit's point may end a sentence.
+        {"2 kg. 6te", "2 кг. Ще"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.latin));

@@ -106,7 +106,7 @@ check_package velmora text 'usr/bin/|usr/share/(applications|icons|man|metainfo)
 # The word data ships as a file of its own, with its read-me and licence.
 check_package velmora-data text 'usr/share/velmora/' usr/share/velmora/profiles/ofitsialna-2009.ini \
     usr/share/velmora/bulgarian-words.dat usr/share/velmora/bulgarian-words-README.txt \
-    usr/share/velmora/bulgarian-words-GPL-2
+    usr/share/velmora/bulgarian-words-GPL-2 usr/share/velmora/bulgarian-words-Apache-2.0
 [[ $(dpkg-deb --field "$(deb velmora-data)" Architecture) == all ]] || fail "velmora-data is not Architecture: all"
 [[ $(dpkg-deb --field "$(deb velmora-data)" Multi-Arch) == foreign ]] || fail "velmora-data is not Multi-Arch: foreign"
 check_package libvelmora-dev libdevel \
@@ -136,11 +136,12 @@ for package in "${packages[@]}"; do
     head -n1 "$copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "$package's copyright file is not in Debian's machine-readable format: $(head -n1 "$copyright")"
     # Files that are not Velmora's own have a paragraph of their own, with
-    # their licence: the word data is GPL-2.
+    # their licence: the word data is GPL-2, Tesseract's words in it Apache-2.0.
     if [[ -e $tmp/unpacked/$package/usr/share/velmora/bulgarian-words.dat ]]; then
-        awk -v RS= '/^Files: usr\/share\/velmora\/bulgarian-words\.dat\n/ && /\nLicense: GPL-2\n/ { found = 1 }
+        awk -v RS= '/^Files: usr\/share\/velmora\/bulgarian-words\.dat\n/ &&
+                    /\nLicense: GPL-2 and Apache-2.0\n/ { found = 1 }
                     END { exit !found }' "$copyright" ||
-            fail "$package holds the word data, but its copyright file gives no GPL-2 paragraph for it"
+            fail "$package holds the word data, but its copyright file gives no GPL-2 and Apache-2.0 paragraph for it"
     fi
 done
 

@@ -39,7 +39,8 @@ shopt -u nullglob
 
 # The word data of the other direction, with its licence, found where it is
 # installed.
-for file in bulgarian-words.dat bulgarian-words-README.txt bulgarian-words-GPL-2; do
+for file in bulgarian-words.dat bulgarian-words-README.txt bulgarian-words-GPL-2 \
+    bulgarian-words-Apache-2.0; do
     [[ -f share/velmora/$file ]] || fail "share/velmora/$file is not installed"
 done
 [[ $(echo Balgariya | bin/velmora-convert --to-cyrillic) == България ]] ||

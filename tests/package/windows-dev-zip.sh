@@ -50,6 +50,7 @@ licenses/gcc-mingw-w64.copyright.txt
 licenses/mingw-w64.copyright.txt
 licenses/bulgarian-words-README.txt
 licenses/bulgarian-words-GPL-2.txt
+licenses/bulgarian-words-Apache-2.0.txt
 FILES
 )"
 got="$(cd "$folder" && find . -type f -printf '%P\n' |

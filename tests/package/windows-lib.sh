@@ -26,7 +26,8 @@ WINDOWS_PACKAGE_FILES=(velmora.exe velmora-convert.exe velmora.dll README.txt Qt
     licenses/qt6-base.copyright.txt licenses/gcc-mingw-w64.copyright.txt
     licenses/mingw-w64.copyright.txt
     # The word data of --to-cyrillic, its sources and licence with the others.
-    bulgarian-words.dat licenses/bulgarian-words-README.txt licenses/bulgarian-words-GPL-2.txt)
+    bulgarian-words.dat licenses/bulgarian-words-README.txt licenses/bulgarian-words-GPL-2.txt
+    licenses/bulgarian-words-Apache-2.0.txt)
 
 # check_files <folder>: the files above; none of the developer zip's
 # (headers, import library); beside the programs no text but the read-me;
