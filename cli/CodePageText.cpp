@@ -20,9 +20,7 @@ bool isCp866Letter(unsigned char b) {
 
 // The high byte of an ASCII character (0x00) and of a Cyrillic letter (0x04)
 // in UTF-16: control characters that no text in a code page or in UTF-8 has.
-bool isUtf16HighByte(unsigned char b) {
-    return b == 0x00 || b == 0x04;
-}
+constexpr char kUtf16HighBytes[] = {0x00, 0x04};
 
 } // namespace
 
@@ -43,9 +41,11 @@ std::optional<UnencodableCharacter> appendInCodePage(const CodePage& codePage,
 void CodePageSniffer::feed(std::string_view bytes) {
     const std::size_t take = std::min(bytes.size(), kSampleSize - std::min(m_seen, kSampleSize));
     std::string_view sample = bytes.substr(0, take);
-    for (std::size_t i = 0; i < sample.size(); ++i) {
-        if (isUtf16HighByte(static_cast<unsigned char>(sample[i]))) {
-            ++m_highBytes[(m_seen + i) % 2];
+    // By memchr: a text has none of them, or UTF-16's many.
+    for (const char high : kUtf16HighBytes) {
+        for (std::size_t at = sample.find(high); at != std::string_view::npos;
+             at = sample.find(high, at + 1)) {
+            ++m_highBytes[(m_seen + at) % 2];
         }
     }
     m_seen += take;

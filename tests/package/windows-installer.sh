@@ -28,17 +28,20 @@ home_files >"$tmp/home-before"
 
 export WINEPREFIX="$tmp/prefix"
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
-wineboot -i >/dev/null 2>&1 || fail "Wine could not make the prefix $WINEPREFIX"
+wineboot -i >/dev/null 2>&1 || true
+[[ -f $WINEPREFIX/system.reg ]] || fail "Wine could not make the prefix $WINEPREFIX"
 
 installer="$(make_package NSIS "$build")"
 [[ $(basename "$installer") == "Velmora-$version-win64.exe" ]] ||
     fail "the installer is named $(basename "$installer")"
 
-# The registry's keys, as Wine keeps them once its server has ended (each
-# key's line without the time of its last change).
+# The keys of the machine's and the user's software, as Wine keeps them once
+# its server has ended (each key's line without the time of its last
+# change), but Wine's own settings, which Wine changes as it runs.
 registry_keys() {
     wineserver -w
-    sed -n 's/^\(\[.*\]\) [0-9]*$/\1/p' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sort
+    sed -n 's/^\(\[Software\\\\.*\]\) [0-9]*$/\1/p' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" |
+        grep -v -F '[Software\\Wine\\' | sort
 }
 registry_keys >"$tmp/registry-before"
 

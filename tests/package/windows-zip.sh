@@ -36,7 +36,7 @@ DISPLAY='' check_starts 4 wine "$folder/velmora.exe"
 
 # A letter that Notepad saved as "Unicode" (UTF-16LE with its byte order
 # mark) converts into a file of the same form.
-cd "$folder"
+cd "$folder" || fail "cannot enter $folder"
 printf '\xFF\xFE' >"$tmp/писмо.txt"
 printf 'Писмо до мама\r\n' | iconv -f UTF-8 -t UTF-16LE >>"$tmp/писмо.txt"
 cp "$tmp/писмо.txt" писмо.txt
@@ -56,5 +56,5 @@ echo 'Az sam' | wine velmora-convert.exe --to-cyrillic >/dev/null 2>"$tmp/words.
 grep -qiF "$windowsFolder\\bulgarian-words.dat:" <(tr -d '\r' <"$tmp/words.err") ||
     fail "--to-cyrillic without its word data does not name $windowsFolder\\bulgarian-words.dat: \
 $(cat "$tmp/words.err")"
-cd - >/dev/null
+cd "$tmp" || fail "cannot leave $folder"
 echo "OK: $(basename "$zip"), $(stat -c %s "$zip") bytes"
