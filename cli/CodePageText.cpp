@@ -18,6 +18,10 @@ bool isCp866Letter(unsigned char b) {
     return (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF1);
 }
 
+// The high byte of an ASCII character (0x00) and of a Cyrillic letter (0x04)
+// in UTF-16: control characters that no text in a code page or in UTF-8 has.
+constexpr char kUtf16HighBytes[] = {0x00, 0x04};
+
 } // namespace
 
 std::optional<UnencodableCharacter> appendInCodePage(const CodePage& codePage,
@@ -36,8 +40,15 @@ std::optional<UnencodableCharacter> appendInCodePage(const CodePage& codePage,
 
 void CodePageSniffer::feed(std::string_view bytes) {
     const std::size_t take = std::min(bytes.size(), kSampleSize - std::min(m_seen, kSampleSize));
-    m_seen += take;
     std::string_view sample = bytes.substr(0, take);
+    // By memchr: a text has none of them, or UTF-16's many.
+    for (const char high : kUtf16HighBytes) {
+        for (std::size_t at = sample.find(high); at != std::string_view::npos;
+             at = sample.find(high, at + 1)) {
+            ++m_highBytes[(m_seen + at) % 2];
+        }
+    }
+    m_seen += take;
     if (!m_cutShort.empty()) {
         // The sequence that the last piece cut short, with the bytes that
         // follow it: complete, still cut short, or no character, and then
@@ -103,7 +114,24 @@ void CodePageSniffer::takeOther(std::size_t highBytes) {
     }
 }
 
+std::optional<ByteOrder> CodePageSniffer::utf16Guess() const {
+    // Such bytes at one parity, two at least and in at least one unit of 32
+    // (a text of Cyrillic letters has them in every unit, one of Latin
+    // letters a blank every few), and at the other parity few: a character
+    // of another script with such a low byte (U+4E00) is rare.
+    for (const std::size_t at : {std::size_t(1), std::size_t(0)}) {
+        const std::size_t count = m_highBytes[at];
+        if (count >= 2 && 32 * count >= m_seen / 2 && 16 * m_highBytes[1 - at] <= count) {
+            return at == 1 ? ByteOrder::Little : ByteOrder::Big;
+        }
+    }
+    return std::nullopt;
+}
+
 const CodePage* CodePageSniffer::guess() const {
+    if (utf16Guess()) {
+        return nullptr;
+    }
     // A text that ends inside a character: those bytes are strays too.
     CodePageSniffer whole = *this;
     for (const char c : m_cutShort) {

@@ -3,6 +3,8 @@
 // its bytes.
 #pragma once
 
+#include "cli/Utf16Text.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -33,6 +35,12 @@ std::optional<UnencodableCharacter> appendInCodePage(const CodePage& codePage,
 // broken, has almost none. So the text looks like a code page when there is
 // such a run and most of its bytes from 0x80 lie in runs; where both fit,
 // the one with more letters in runs, and Windows-1251 on a tie.
+//
+// UTF-16 text without a byte order mark is told apart first, by the high
+// bytes of its characters: 0x00 for ASCII (a blank, a line end) and 0x04 for
+// Cyrillic, each the second byte of a unit in UTF-16LE and the first in
+// UTF-16BE, while a text in a code page or in UTF-8 has neither. Such a text
+// looks like no code page, though its bytes may run like one's letters.
 class CodePageSniffer {
 public:
     static constexpr std::size_t kSampleSize = 1 << 20;
@@ -40,6 +48,8 @@ public:
     void feed(std::string_view bytes);
     // The code page the text looks like, or nullptr.
     const CodePage* guess() const;
+    // The byte order of the UTF-16 that the text looks like, or nullopt.
+    std::optional<ByteOrder> utf16Guess() const;
 
 private:
     static constexpr std::size_t kPages = 2;
@@ -53,6 +63,8 @@ private:
     void takeOther(std::size_t highBytes);
 
     std::size_t m_seen = 0;
+    // Bytes 0x00 and 0x04 at even and at odd offsets.
+    std::array<std::size_t, 2> m_highBytes{};
     std::size_t m_high = 0; // bytes from 0x80
     std::array<Runs, kPages> m_runs{};
     // The start of a UTF-8 sequence that the last piece cut short.

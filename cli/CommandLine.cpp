@@ -73,6 +73,15 @@ std::optional<CommandLine::Encoding> encodingNamed(std::string name) {
     if (name == "cp866" || name == "ibm866") {
         return CommandLine::Encoding::Cp866;
     }
+    if (name == "utf-16" || name == "utf16") {
+        return CommandLine::Encoding::Utf16;
+    }
+    if (name == "utf-16le" || name == "utf16le") {
+        return CommandLine::Encoding::Utf16Le;
+    }
+    if (name == "utf-16be" || name == "utf16be") {
+        return CommandLine::Encoding::Utf16Be;
+    }
     return std::nullopt;
 }
 
@@ -101,7 +110,8 @@ bool apply(CommandLine& result, Option option, std::string argument) {
             return true;
         }
         result.usageError = "unknown encoding '" + argument +
-                            "' (known: utf-8, windows-1251 or cp1251, cp866 or ibm866)";
+                            "' (known: utf-8, windows-1251 or cp1251, cp866 or ibm866, "
+                            "utf-16, utf-16le, utf-16be)";
         return false;
     case Option::WriteProfile:
         result.writeProfile = std::move(argument);
@@ -128,6 +138,9 @@ const CodePage* CommandLine::codePageOf(Encoding encoding) {
     case Encoding::Cp866:
         return &CodePage::cp866();
     case Encoding::Utf8:
+    case Encoding::Utf16:
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
         break;
     }
     return nullptr;
@@ -139,6 +152,12 @@ std::string_view CommandLine::nameOf(Encoding encoding) {
         return "windows-1251";
     case Encoding::Cp866:
         return "cp866";
+    case Encoding::Utf16:
+        return "utf-16";
+    case Encoding::Utf16Le:
+        return "utf-16le";
+    case Encoding::Utf16Be:
+        return "utf-16be";
     case Encoding::Utf8:
         break;
     }

@@ -14,8 +14,9 @@ class CodePage;
 
 struct CommandLine {
     enum class Request { Convert, Help, Version };
-    // The encoding of the input and of the output alike.
-    enum class Encoding { Utf8, Windows1251, Cp866 };
+    // The encoding of the input and of the output alike. Utf16 takes the
+    // byte order of the input's byte order mark, little-endian without one.
+    enum class Encoding { Utf8, Windows1251, Cp866, Utf16, Utf16Le, Utf16Be };
 
     Request request = Request::Convert;
     bool signature = false;
@@ -36,7 +37,7 @@ struct CommandLine {
     // them wins, anything after them is not looked at.
     static CommandLine parse(const std::vector<std::string>& args);
 
-    // The code page of an encoding; nullptr for UTF-8.
+    // The code page of an encoding; nullptr for UTF-8 and UTF-16.
     static const CodePage* codePageOf(Encoding encoding);
     // The name that -e takes for it.
     static std::string_view nameOf(Encoding encoding);

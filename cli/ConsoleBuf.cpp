@@ -14,6 +14,7 @@ namespace velmora {
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
+constexpr char16_t kByteOrderMark = u'\uFEFF';
 // Ctrl+Z, which a console gives for the end of the input.
 constexpr char16_t kEndOfInput = 0x1A;
 
@@ -103,10 +104,19 @@ void ConsoleOutputBuf::put(const unsigned char* p, const unsigned char* const en
 }
 
 void ConsoleOutputBuf::show(const char16_t* units, std::size_t count) {
-    if (m_wholeLines) {
-        m_line.append(units, count);
-    } else {
-        writeUnits(units, count);
+    // A byte order mark starts many a file, and each FILE's mark stays in
+    // the text; a console has nothing to show for it but a box.
+    const char16_t* const end = units + count;
+    while (units != end) {
+        const char16_t* const mark = std::find(units, end, kByteOrderMark);
+        if (mark != units) {
+            if (m_wholeLines) {
+                m_line.append(units, std::size_t(mark - units));
+            } else {
+                writeUnits(units, std::size_t(mark - units));
+            }
+        }
+        units = mark == end ? end : mark + 1;
     }
 }
 

@@ -14,7 +14,8 @@ namespace velmora {
 
 // Writes UTF-8 text as the console's characters. A character cut between two
 // writes is held until its end comes; a byte that begins no well-formed
-// sequence shows as U+FFFD (a console has no way to show a byte).
+// sequence shows as U+FFFD (a console has no way to show a byte). A byte
+// order mark (U+FEFF) is left out: it is no character to see.
 class ConsoleOutputBuf : public std::streambuf {
 public:
     // Whole lines: text is shown a line at a time (and on sync), as messages

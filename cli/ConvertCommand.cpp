@@ -37,9 +37,9 @@ constexpr std::string_view kProgramName = "velmora-convert";
 constexpr std::string_view kHelpText = R"(Usage: velmora-convert [OPTIONS] [FILE...]
 Transliterates Bulgarian Cyrillic text into Latin letters.
 
-Converts UTF-8 text (or Windows-1251 or CP866 text with -e) from the
-FILEs, or standard input when there are none or for "-", to standard output,
-in order.
+Converts UTF-8 or UTF-16 text (or Windows-1251 or CP866 text with -e) from
+the FILEs, or standard input when there are none or for "-", to standard
+output, in order.
 
   -p, --profile FILE        use the values of a profile file instead of the
                             defaults
@@ -53,8 +53,10 @@ in order.
       --all-cyrillic        write the letters of other Cyrillic alphabets too,
                             by ISO 9:1995 (ы -> y, ё -> ë, ї -> ï, ђ -> đ)
   -e, --encoding ENC        read the input and write the output in ENC:
-                            utf-8 (the default), windows-1251 (also cp1251)
-                            or cp866 (also ibm866), a Bulgarian console's
+                            utf-8 (the default), windows-1251 (also cp1251),
+                            cp866 (also ibm866), a Bulgarian console's, or
+                            utf-16 (by its byte order mark, else little
+                            endian), utf-16le or utf-16be
       --write-profile FILE  save the current table (defaults, or the --profile
                             values) to FILE and exit
       --to-cyrillic         the other way: Latin Bulgarian text (the official
@@ -78,13 +80,23 @@ of -r, are CR LF when the input's first line ends in CR LF, else LF. An input
 that looks like Windows-1251 or CP866 rather than UTF-8 also passes through
 unchanged, with a note on standard error to use -e windows-1251 or -e cp866.
 
+A FILE or standard input that starts with a UTF-16 byte order mark (FF FE
+or FE FF, as Notepad saves "Unicode" and Windows PowerShell 5's > writes) is
+read as UTF-16, and the output is UTF-16 like it: the form of the first input
+is the output's, mark and line ends included. UTF-16 without a mark passes
+through unchanged with a note to use -e utf-16le or -e utf-16be; with
+-e windows-1251 or -e cp866 a UTF-16 input is not converted, and the exit
+status is 1. A UTF-16 unit that is no character (a lone surrogate) is
+written as U+FFFD, with a message and exit status 1.
+
 With -e windows-1251 or -e cp866 every byte is a character. A converted
 character that the code page cannot hold (only a profile's value can bring
 one) ends the run with exit status 1 and a message naming the character and
 its line: nothing is replaced by another character.
 
 On Windows a console is read and written in its characters, whatever its
-code page; -e is for files and pipes. cmd's pipes carry the console's code
+code page; -e is for files and pipes. A byte order mark is not shown on a
+console; files and pipes keep it. cmd's pipes carry the console's code
 page, in Bulgarian CP866: echo Писмо | velmora-convert -e cp866
 
 --to-cyrillic reads its word list from bulgarian-words.dat, beside the
@@ -227,8 +239,15 @@ int ConvertCommand::run(const std::vector<std::string>& args) {
 }
 
 int ConvertCommand::runConverted(const CommandLine& commandLine) {
+    m_encoding = commandLine.encoding;
     m_codePage = CommandLine::codePageOf(commandLine.encoding);
     m_outputCodePage = m_consoleOutput ? nullptr : m_codePage;
+    if (!m_consoleOutput && (m_encoding == CommandLine::Encoding::Utf16 ||
+                             m_encoding == CommandLine::Encoding::Utf16Le)) {
+        m_utf16Output.emplace(ByteOrder::Little);
+    } else if (!m_consoleOutput && m_encoding == CommandLine::Encoding::Utf16Be) {
+        m_utf16Output.emplace(ByteOrder::Big);
+    }
     Table table;
     if (commandLine.profile && !loadProfile(*commandLine.profile, table)) {
         return 1;
@@ -249,12 +268,17 @@ int ConvertCommand::runConverted(const CommandLine& commandLine) {
     const bool done = commandLine.toCyrillic ? convertToCyrillic(commandLine, table)
                       : commandLine.ready    ? convertReady(commandLine, *converter)
                                              : convertStreaming(commandLine, table, *converter);
+    if (m_utf16Output) {
+        m_encoded.clear();
+        m_utf16Output->finish(m_encoded);
+        write(m_encoded);
+    }
     reportLeftLetters(commandLine.allCyrillic);
     if (m_out.rdbuf()->pubsync() != 0) {
         throw OutputFailure{std::make_error_code(std::errc::io_error),
                             std::make_error_code(std::errc::io_error).message()};
     }
-    return done ? 0 : 1;
+    return done && !m_utf16Replaced ? 0 : 1;
 }
 
 bool ConvertCommand::loadProfile(const std::string& path, Table& table) {
@@ -439,8 +463,26 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
     }
     const bool console = name == "-" && m_consoleInput;
     m_inputCodePage = console ? nullptr : m_codePage;
+    // A console gives characters: its form is UTF-8 text.
+    m_outputFormTaken |= console;
     std::string chunk(m_chunkSize, '\0');
+    // The input's first bytes, until there are enough to tell its form by.
+    std::string head;
+    bool formKnown = console;
+    std::optional<Utf16Decoder> utf16;
     CodePageSniffer sniffer;
+    const auto take = [&](std::string_view bytes) {
+        if (utf16) {
+            m_fromUtf16.clear();
+            utf16->decode(bytes, m_fromUtf16);
+            sink(std::string_view(m_fromUtf16));
+            return;
+        }
+        if (!m_inputCodePage && !console) {
+            sniffer.feed(bytes);
+        }
+        sink(bytes);
+    };
     try {
         for (;;) {
             const std::streamsize got =
@@ -448,26 +490,108 @@ template <typename Sink> bool ConvertCommand::readInput(const std::string& name,
             if (got <= 0) {
                 break;
             }
-            const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
-            if (!m_inputCodePage && !console) {
-                sniffer.feed(bytes);
+            std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
+            if (!formKnown) {
+                // A byte order mark is two bytes.
+                head.append(bytes);
+                if (head.size() < 2) {
+                    continue;
+                }
+                formKnown = true;
+                if (!takeForm(head, utf16)) {
+                    return false;
+                }
+                bytes = head;
             }
-            sink(bytes);
+            take(bytes);
+            head.clear();
         }
     } catch (const std::system_error& error) {
         report(m_inputName, reasonOf(error));
         return false;
     }
+    if (!formKnown && !head.empty()) {
+        if (!takeForm(head, utf16)) {
+            return false;
+        }
+        take(head);
+    }
+    if (utf16) {
+        m_fromUtf16.clear();
+        utf16->finish(m_fromUtf16);
+        sink(std::string_view(m_fromUtf16));
+        if (utf16->replaced() > 0) {
+            m_utf16Replaced = true;
+            report(m_inputName, std::to_string(utf16->replaced()) +
+                                    " of its UTF-16 units are no character (a lone surrogate, "
+                                    "or an odd last byte); each was written as U+FFFD");
+        }
+        return true;
+    }
     // Its bytes pass through as they are, which is not what the user wants;
     // once is enough to say so.
-    const CodePage* const guess = m_codePageHinted ? nullptr : sniffer.guess();
-    if (guess) {
+    if (m_codePageHinted) {
+        return true;
+    }
+    if (const std::optional<ByteOrder> order = sniffer.utf16Guess()) {
+        m_codePageHinted = true;
+        report(m_inputName,
+               std::string("looks like UTF-16 text without a byte order mark, not UTF-8; to "
+                           "convert it, use -e ") +
+                   std::string(CommandLine::nameOf(order == ByteOrder::Little
+                                                       ? CommandLine::Encoding::Utf16Le
+                                                       : CommandLine::Encoding::Utf16Be)));
+    } else if (const CodePage* const guess = sniffer.guess()) {
         m_codePageHinted = true;
         const auto encoding = guess == &CodePage::cp866() ? CommandLine::Encoding::Cp866
                                                           : CommandLine::Encoding::Windows1251;
         report(m_inputName, "looks like " + std::string(guess->name()) +
                                 " text, not UTF-8; to convert it, use -e " +
                                 std::string(CommandLine::nameOf(encoding)));
+    }
+    return true;
+}
+
+bool ConvertCommand::takeForm(std::string_view head, std::optional<Utf16Decoder>& utf16) {
+    const std::optional<ByteOrder> mark = utf16MarkOf(head);
+    std::optional<ByteOrder> order;
+    if (m_inputCodePage) {
+        // Read byte by byte, UTF-16 would become letters and control
+        // characters, and a conversion that looked done.
+        CodePageSniffer sniffer;
+        sniffer.feed(head);
+        const std::optional<ByteOrder> guess = sniffer.utf16Guess();
+        if (mark || guess) {
+            report(
+                m_inputName,
+                std::string(mark ? "is UTF-16 text (it starts with a byte order mark)"
+                                 : "looks like UTF-16 text by its bytes 0x00 and 0x04") +
+                    ", not " + std::string(m_inputCodePage->name()) + ": not converted; " +
+                    (mark ? "without -e it is read as UTF-16"
+                          : "to convert it, use -e " +
+                                std::string(CommandLine::nameOf(
+                                    guess == ByteOrder::Little ? CommandLine::Encoding::Utf16Le
+                                                               : CommandLine::Encoding::Utf16Be))));
+            m_outputFormTaken = true;
+            return false;
+        }
+    } else if (m_encoding == CommandLine::Encoding::Utf16Le) {
+        order = ByteOrder::Little;
+    } else if (m_encoding == CommandLine::Encoding::Utf16Be) {
+        order = ByteOrder::Big;
+    } else if (m_encoding == CommandLine::Encoding::Utf16) {
+        order = mark.value_or(ByteOrder::Little);
+    } else {
+        order = mark;
+    }
+    if (order) {
+        utf16.emplace(*order);
+    }
+    if (!m_outputFormTaken) {
+        m_outputFormTaken = true;
+        if (order && !m_consoleOutput) {
+            m_utf16Output.emplace(*order);
+        }
     }
     return true;
 }
@@ -481,6 +605,13 @@ std::string_view ConvertCommand::decoded(std::string_view bytes) {
 }
 
 void ConvertCommand::writeText(std::string_view utf8, bool wholeOrNothing) {
+    if (m_utf16Output) {
+        // Every character has its UTF-16 form.
+        m_encoded.clear();
+        m_utf16Output->encode(utf8, m_encoded);
+        write(m_encoded);
+        return;
+    }
     if (!m_outputCodePage) {
         write(utf8);
         return;

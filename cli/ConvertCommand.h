@@ -7,6 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/FileDescriptors.h"
+#include "cli/Utf16Text.h"
 #include "core/tolatin/CyrillicToLatin.h"
 #include "core/tolatin/LeftLetters.h"
 
@@ -76,9 +77,13 @@ private:
     template <typename Pieces, typename Feed>
     bool streamInputs(const CommandLine& commandLine, Pieces& pieces, Feed&& feed);
     bool convertReady(const CommandLine& commandLine, const Converter& converter);
-    // Passes the input's bytes to sink chunk by chunk; false after reporting
-    // why it could not be read to its end.
+    // Passes the input's bytes to sink chunk by chunk, UTF-16 as UTF-8 text;
+    // false after reporting why it could not be read to its end.
     template <typename Sink> bool readInput(const std::string& name, Sink&& sink);
+    // Tells the form of the input being read by its first bytes: UTF-16
+    // (then *utf16 reads it) or not. False after refusing it: UTF-16 given
+    // with a code page. The first input's form is the output's.
+    bool takeForm(std::string_view head, std::optional<Utf16Decoder>& utf16);
     // The bytes of the input being read as the engine's UTF-8 text.
     std::string_view decoded(std::string_view bytes);
     // Writes converted text in the output's encoding. A character that it
@@ -106,9 +111,17 @@ private:
     const CodePage* m_codePage = nullptr;
     const CodePage* m_inputCodePage = nullptr;
     const CodePage* m_outputCodePage = nullptr;
+    // -e as given, and the UTF-16 of the output: that of -e utf-16le or
+    // utf-16be, of -e utf-16 or of a byte order mark as the first input has.
+    CommandLine::Encoding m_encoding = CommandLine::Encoding::Utf8;
+    std::optional<Utf16Encoder> m_utf16Output;
+    bool m_outputFormTaken = false;
+    // Some UTF-16 unit was no character and became U+FFFD.
+    bool m_utf16Replaced = false;
     bool m_consoleInput = false;
     bool m_consoleOutput = false;
     std::string m_decoded;
+    std::string m_fromUtf16;
     std::string m_encoded;
     // The code page route's output (see convertStreaming).
     std::string m_routed;

@@ -13,16 +13,39 @@
 # velmora.dll with the headers, its import library, the CMake package and
 # velmora.pc, and what the DLL needs to run (the MinGW runtime, the word
 # data), so that it is usable alone.
+
+# velmora_install_dlls(<destination> <component> <DLL>...): DLLs built
+# elsewhere (Qt, the MinGW runtime), installed as install(TARGETS) installs
+# ours: stripped when the installation strips (cpack, by CPACK_STRIP_FILES
+# below; cmake --install --strip). Debian's libstdc++-6.dll alone carries
+# some 20 MB of symbols and debugging information that no user needs.
+function(velmora_install_dlls destination component)
+    install(FILES ${ARGN} DESTINATION ${destination} COMPONENT ${component})
+    foreach(dll ${ARGN})
+        string(REGEX REPLACE "^\\$<TARGET_FILE:(.*)>$" "$<TARGET_FILE_NAME:\\1>" name "${dll}")
+        if(name STREQUAL dll)
+            get_filename_component(name "${dll}" NAME)
+        endif()
+        install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/${name}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()" COMPONENT ${component})
+    endforeach()
+endfunction()
+
 if(TARGET velmora)
-    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-            DESTINATION . COMPONENT programs)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms
-            COMPONENT programs)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles
-            COMPONENT programs)
+    velmora_install_dlls(. programs $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui>
+                         $<TARGET_FILE:Qt6::Widgets>)
+    velmora_install_dlls(platforms programs $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>)
+    velmora_install_dlls(styles programs $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
 endif()
 if(MINGW)
-    install(FILES ${VELMORA_MINGW_RUNTIME_DLLS} DESTINATION . COMPONENT library)
+    velmora_install_dlls(. library ${VELMORA_MINGW_RUNTIME_DLLS})
+    # The toolchain file that the developer zip's programs are built with
+    # (docs/library.md).
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/windows/mingw-w64-x86_64.cmake DESTINATION .
+            COMPONENT development)
 endif()
 
 # velmora_windows_text(<from> <to>): a text file of the packages in the form
@@ -152,6 +175,11 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
     "SetOutPath '$INSTDIR'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Velmora.lnk' '$INSTDIR\\\\velmora.exe'")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Velmora.lnk'")
+# CPack's uninstaller removes the key it wrote, Software\<vendor>\<key>,
+# but not its parent Software\<vendor>: here both are Velmora, and the
+# parent is ours too.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX 'Software\\\\Velmora\\\\Velmora'\nDeleteRegKey /ifempty SHCTX 'Software\\\\Velmora'")
 
 include(CPack)
 

@@ -1,29 +1,20 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64, posix thread
-# model (Qt needs std::thread and std::mutex, which the win32 model lacks).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# model (Qt needs std::thread and std::mutex, which the win32 model lacks):
+# the toolchain file that the developer zip ships, with Velmora's own Qt for
+# Windows and Wine to run what the build makes.
+include(${CMAKE_CURRENT_LIST_DIR}/../resources/windows/mingw-w64-x86_64.cmake)
 
-set(VELMORA_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${VELMORA_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${VELMORA_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${VELMORA_MINGW_TRIPLET}-windres)
-set(CMAKE_AR ${VELMORA_MINGW_TRIPLET}-gcc-ar-posix CACHE FILEPATH "Archiver")
-set(CMAKE_RANLIB ${VELMORA_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH "Ranlib")
-
-# Libraries for the target come from MinGW's own root and, for Velmora's
-# build, from the Qt for Windows given as VELMORA_QT_WINDOWS.
-set(CMAKE_FIND_ROOT_PATH /usr/${VELMORA_MINGW_TRIPLET})
+# Velmora's build also finds the Qt for Windows given as VELMORA_QT_WINDOWS.
 if(VELMORA_QT_WINDOWS)
     list(APPEND CMAKE_FIND_ROOT_PATH ${VELMORA_QT_WINDOWS})
     list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VELMORA_QT_WINDOWS)
 endif()
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests and other built programs run through Wine.
+# Tests and other built programs run through Wine, without its menu builder,
+# which would write menus and icons into the home folder for what the tests
+# install.
 find_program(VELMORA_WINE wine)
 if(VELMORA_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORA_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+                                      ${VELMORA_WINE})
 endif()

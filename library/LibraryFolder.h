@@ -10,4 +10,9 @@ namespace velmora {
 // Empty when the system cannot say.
 std::filesystem::path libraryFolder();
 
+// Where an installation keeps the data files, seen from the library's
+// folder: on Windows that folder itself, as the packages put the programs,
+// the DLL and the data in one; elsewhere share/velmora of the prefix.
+std::filesystem::path installedDataFolder(const std::filesystem::path& libraryFolder);
+
 } // namespace velmora

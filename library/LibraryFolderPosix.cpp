@@ -17,4 +17,8 @@ std::filesystem::path libraryFolder() {
     return error ? std::filesystem::path() : file.parent_path();
 }
 
+std::filesystem::path installedDataFolder(const std::filesystem::path& libraryFolder) {
+    return libraryFolder / VELMORA_LIBRARY_TO_DATA;
+}
+
 } // namespace velmora

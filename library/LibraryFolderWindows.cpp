@@ -28,4 +28,8 @@ std::filesystem::path libraryFolder() {
     }
 }
 
+std::filesystem::path installedDataFolder(const std::filesystem::path& libraryFolder) {
+    return libraryFolder;
+}
+
 } // namespace velmora

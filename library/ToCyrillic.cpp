@@ -93,7 +93,7 @@ std::filesystem::path ToCyrillic::installedWordData() {
         // tree) as the programs look, then the data folder of an installation
         // that was moved elsewhere as a whole.
         candidates = WordData::locations(folder);
-        candidates.push_back(folder / VELMORA_LIBRARY_TO_DATA / name);
+        candidates.push_back(installedDataFolder(folder) / name);
     }
     candidates.push_back(std::filesystem::path(VELMORA_INSTALLED_DATA) / name);
     for (const auto& candidate : candidates) {
@@ -102,7 +102,8 @@ std::filesystem::path ToCyrillic::installedWordData() {
             return candidate.lexically_normal();
         }
     }
-    return (folder.empty() ? candidates.back() : folder / VELMORA_LIBRARY_TO_DATA / name)
+    // None: where this system's installation keeps it, for the message.
+    return (folder.empty() ? candidates.back() : installedDataFolder(folder) / name)
         .lexically_normal();
 }
 

@@ -266,8 +266,9 @@ public:
     // The word data that ToCyrillic() reads: the first that exists of
     // bulgarian-words.dat beside the library (Windows), in the share/velmora
     // folder of the library's installation, and where this build installs
-    // it; when none exists, where an installation beside the library would
-    // have it (the path that the WordDataError names).
+    // it; when none exists, where the library's installation keeps it (the
+    // path that the WordDataError names): beside the DLL on Windows, in
+    // share/velmora of the prefix elsewhere.
     static std::filesystem::path installedWordData();
 
     // The same word data, shared rather than read again, reading also what

@@ -13,7 +13,10 @@ VELMORA_WINDOWS_BUILD="$VELMORA_ROOT/build/windows"
 # A Wine prefix of our own, so nothing of the user's own Wine setup counts.
 export WINEPREFIX="${VELMORA_WINEPREFIX:-${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/wineprefix}"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompt at start
+# No Mono or Gecko prompt at start, and no menu builder: it would write
+# menus, icons and .desktop files into the home folder for what the tests
+# install.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
 # Creates the prefix once, then keeps one wineserver running until the
 # calling script ends: without it every program start costs seconds.

@@ -17,9 +17,9 @@ std::string summary(const CommandLine& parsed) {
     text += parsed.ready ? " -r" : "";
     text += parsed.official ? " --official" : "";
     text += parsed.allCyrillic ? " --all-cyrillic" : "";
-    text += parsed.encoding == CommandLine::Encoding::Windows1251 ? " -e1251"
-            : parsed.encoding == CommandLine::Encoding::Cp866     ? " -e866"
-                                                                  : "";
+    if (parsed.encoding != CommandLine::Encoding::Utf8) {
+        text += " -e" + std::string(CommandLine::nameOf(parsed.encoding));
+    }
     text += parsed.profile ? " p=" + *parsed.profile : "";
     text += parsed.writeProfile ? " w=" + *parsed.writeProfile : "";
     text += " [";
@@ -52,12 +52,17 @@ TEST(CommandLine, ParsesOptionsAndOperands) {
          "convert p=a.ini w=out.ini [-]"},
         {"official rules", {"--official", "-s"}, "convert -s --official [-]"},
         {"other Cyrillic letters", {"--all-cyrillic"}, "convert --all-cyrillic [-]"},
-        {"encoding windows-1251", {"-e", "windows-1251"}, "convert -e1251 [-]"},
-        {"encoding by its other name, any case", {"--encoding=CP1251"}, "convert -e1251 [-]"},
+        {"encoding windows-1251", {"-e", "windows-1251"}, "convert -ewindows-1251 [-]"},
+        {"encoding by its other name, any case",
+         {"--encoding=CP1251"},
+         "convert -ewindows-1251 [-]"},
         {"encoding attached, then back to UTF-8", {"-ecp1251", "-e", "UTF-8"}, "convert [-]"},
         {"encoding utf8", {"--encoding", "utf8"}, "convert [-]"},
-        {"encoding cp866, the console's", {"-e", "cp866"}, "convert -e866 [-]"},
-        {"encoding cp866 by its other name", {"--encoding=IBM866", "-s"}, "convert -s -e866 [-]"},
+        {"encoding utf-16", {"-e", "UTF-16"}, "convert -eutf-16 [-]"},
+        {"encoding utf16le", {"-eutf16le"}, "convert -eutf-16le [-]"},
+        {"encoding utf-16be", {"--encoding=utf-16be"}, "convert -eutf-16be [-]"},
+        {"encoding cp866, the console's", {"-e", "cp866"}, "convert -ecp866 [-]"},
+        {"encoding cp866 by its other name", {"--encoding=IBM866", "-s"}, "convert -s -ecp866 [-]"},
         {"options end at --", {"--", "-s", "--help"}, "convert [-s --help]"},
         {"help stops parsing", {"--help", "--nonsense"}, "help []"},
         {"short help", {"-s", "-h"}, "help -s []"},
@@ -95,7 +100,8 @@ TEST(CommandLine, ReportsUsageErrors) {
         {"error before help wins", {"--bad", "--help"}, "unrecognized option '--bad'"},
         {"unknown encoding",
          {"-e", "latin1", "--help"},
-         "unknown encoding 'latin1' (known: utf-8, windows-1251 or cp1251, cp866 or ibm866)"},
+         "unknown encoding 'latin1' (known: utf-8, windows-1251 or cp1251, cp866 or ibm866, "
+         "utf-16, utf-16le, utf-16be)"},
         {"write profile with input files",
          {"--write-profile", "out.ini", "in.txt"},
          "--write-profile takes no input files"},

@@ -91,9 +91,10 @@ public:
 };
 
 TEST(ConsoleOutputBuf, ShowsCharactersWhereverTheWritesCutThem) {
-    // Letters of two, three and four bytes, then a byte that begins nothing
-    // and a sequence that a letter breaks off.
-    const std::string text = "Жаба ёж — 😀 €\r\n\xFF\xE2\x84z";
+    // A byte order mark, which is not shown; letters of two, three and four
+    // bytes, then a byte that begins nothing and a sequence that a letter
+    // breaks off.
+    const std::string text = "\uFEFFЖаба ёж — 😀 €\r\n\xFF\xE2\x84z";
     const std::string shown = "Жаба ёж — 😀 €\r\n\uFFFD\uFFFD\uFFFDz";
     for (std::size_t i = 0; i <= text.size(); ++i) {
         for (std::size_t j = i; j <= text.size(); ++j) {
@@ -207,6 +208,21 @@ TEST(StandardStreams, AConsoleIsWrittenAndReadInCharacters) {
          "Жаба ёж\r\n",
          "Zhaba ёzh\r\n",
          leftNote},
+        {"a file's byte order mark is not shown on a console",
+         {},
+         {false, true, true},
+         {},
+         "\uFEFFПисмо до мама\r\n",
+         "Pismo do mama\r\n",
+         ""},
+        {"nor that of UTF-16, read as text",
+         {},
+         {false, true, true},
+         {},
+         std::string("\xFF\xFE\x16\x04\x30\x04\x31\x04\x30\x04\n\0", 12),
+         "Zhaba\n",
+         ""},
+        {"a pipe keeps it", {}, {false, false, false}, {}, "\uFEFFЖаба\n", "\uFEFFZhaba\n", ""},
         {"the note to a file stays UTF-8",
          {},
          {false, true, false},

@@ -6,6 +6,7 @@
 #include "core/table/TableGrowth.h"
 #include "core/text/CodePage.h"
 #include "core/text/Cp1251.h"
+#include "core/text/Utf8.h"
 #include "core/tolatin/CyrillicToLatin.h"
 #include "profile/Profile.h"
 #include "tests/support/TempFolder.h"
@@ -457,6 +458,129 @@ TEST_F(ConvertCommandTest, SaysOnceThatAUtf8InputLooksLikeACodePage) {
     });
 }
 
+// The bytes of UTF-16 text in a byte order, with its byte order mark when
+// the text starts with U+FEFF.
+std::string inUtf16(std::u16string_view text, ByteOrder order) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char low = char(unit & 0xFF);
+        const char high = char(unit >> 8);
+        bytes += order == ByteOrder::Little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+std::string le(std::u16string_view text) {
+    return inUtf16(text, ByteOrder::Little);
+}
+
+std::string be(std::u16string_view text) {
+    return inUtf16(text, ByteOrder::Big);
+}
+
+// Notepad's "Unicode" and Windows PowerShell 5's ">" write UTF-16LE with a
+// byte order mark; the output keeps that form, mark and line ends included.
+TEST_F(ConvertCommandTest, ReadsAndWritesUtf16) {
+    const std::string notepad = m_folder.write("letter.txt", le(u"\uFEFFПисмо до мама\r\n"));
+    const std::string utf8 = m_folder.write("utf8.txt", "Жаба\n");
+    check({
+        {"Notepad's file: UTF-16LE with its mark and CR LF",
+         {notepad},
+         "",
+         0,
+         le(u"\uFEFFPismo do mama\r\n"),
+         ""},
+        {"UTF-16BE with its mark, from a pipe",
+         {},
+         be(u"\uFEFFЖаба 😀\n"),
+         0,
+         be(u"\uFEFFZhaba 😀\n"),
+         ""},
+        {"the signature in UTF-16, after the input's CR LF",
+         {"-s", notepad},
+         "",
+         0,
+         le(u"\uFEFFPismo do mama\r\n\r\n\r\nконвертирано с\r\nVelmora\r\n"),
+         ""},
+        {"-e utf-16le without a mark", {"-e", "utf-16le"}, le(u"Жаба"), 0, le(u"Zhaba"), ""},
+        {"-e utf-16be without a mark", {"-e", "UTF-16BE"}, be(u"Жаба"), 0, be(u"Zhaba"), ""},
+        {"-e utf-16: little endian without a mark",
+         {"-e", "utf-16"},
+         le(u"Жаба"),
+         0,
+         le(u"Zhaba"),
+         ""},
+        {"-e utf-16: the mark's byte order",
+         {"-e", "utf16"},
+         be(u"\uFEFFЖаба"),
+         0,
+         be(u"\uFEFFZhaba"),
+         ""},
+        {"the first input's form is the output's",
+         {notepad, utf8},
+         "",
+         0,
+         le(u"\uFEFFPismo do mama\r\nZhaba\n"),
+         ""},
+        {"a UTF-16 input after a UTF-8 one is written in UTF-8",
+         {utf8, notepad},
+         "",
+         0,
+         "Zhaba\n\xEF\xBB\xBFPismo do mama\r\n",
+         ""},
+        {"without a mark its high bytes tell it: the bytes pass with a note",
+         {},
+         le(u"Писмо до мама\r\n"),
+         0,
+         le(u"Писмо до мама\r\n"),
+         "velmora-convert: standard input: looks like UTF-16 text without a byte order mark, not "
+         "UTF-8; to convert it, use -e utf-16le\n"},
+        {"big endian too",
+         {},
+         be(u"Жаба и щъркел\n"),
+         0,
+         be(u"Жаба и щъркел\n"),
+         "velmora-convert: standard input: looks like UTF-16 text without a byte order mark, not "
+         "UTF-8; to convert it, use -e utf-16be\n"},
+        {"never as Windows-1251: refused, with a mark",
+         {"-e", "windows-1251", notepad},
+         "",
+         1,
+         "",
+         "velmora-convert: " + notepad +
+             ": is UTF-16 text (it starts with a byte order mark), not Windows-1251: not "
+             "converted; without -e it is read as UTF-16\n"},
+        {"never as CP866: refused, by its high bytes",
+         {"-e", "cp866"},
+         be(u"Писмо"),
+         1,
+         "",
+         "velmora-convert: standard input: looks like UTF-16 text by its bytes 0x00 and 0x04, not "
+         "CP866: not converted; to convert it, use -e utf-16be\n"},
+        {"the other inputs are still converted",
+         {"-e", "cp1251", notepad, "-"},
+         kZhabaCp1251,
+         1,
+         "Zhaba",
+         "velmora-convert: " + notepad +
+             ": is UTF-16 text (it starts with a byte order mark), not Windows-1251: not "
+             "converted; without -e it is read as UTF-16\n"},
+        {"a lone surrogate and an odd last byte are no characters",
+         {},
+         le(u"\uFEFFЖ") + std::string("\x00\xD8", 2) + le(u"Ж") + "\x41",
+         1,
+         le(u"\uFEFFZh\uFFFDZh\uFFFD"),
+         "velmora-convert: standard input: 2 of its UTF-16 units are no character (a lone "
+         "surrogate, or an odd last byte); each was written as U+FFFD\n"},
+    });
+    // The ready text is the UTF-8 one, in UTF-16.
+    std::u16string ready;
+    for (const char32_t c : utf8::decodeEscaped(readyTextOfYuliya("\n\n", "\r\n"))) {
+        ready += char16_t(c);
+    }
+    EXPECT_EQ(run({"-r", "-e", "utf-16le"}, le(u"Юлия\r\n")).out, le(ready));
+}
+
 TEST_F(ConvertCommandTest, UsesAndWritesProfiles) {
     // Windows-1251: 0xC1 is "Б". Keys the file lacks empty their entries.
     const std::string profile =
@@ -805,6 +929,9 @@ TEST(ConvertCommandStreams, ChunkSizeDoesNotChangeTheOutput) {
         EXPECT_EQ(
             run({"-e", "cp1251"}, windows1251, chunkSize).out,
             *utf8ToCp1251(CyrillicToLatin(TMappingTable()).convert(cp1251ToUtf8(windows1251))));
+        // UTF-16 cut inside its units and between the halves of a pair.
+        EXPECT_EQ(run({}, be(u"\uFEFFЖаба 😀 Юлия\r\n😀"), chunkSize).out,
+                  be(u"\uFEFFZhaba 😀 Yuliya\r\n😀"));
     }
 }
 

@@ -47,6 +47,25 @@ protected:
     std::string m_words;
 };
 
+// What Notepad saves as "Unicode": UTF-16LE with its mark, written back so.
+TEST_F(ToCyrillicCommandTest, ReadsAndWritesUtf16) {
+    const std::string mark = "\xFF\xFE";
+    std::string latin = mark;
+    for (const char c : std::string_view("6te sam\r\n")) {
+        latin += {c, '\0'};
+    }
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(chunk);
+        const Outcome outcome = run({"--to-cyrillic"}, latin, chunk);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        // Ще съм\r\n
+        EXPECT_EQ(outcome.out, mark + std::string("\x29\x04\x35\x04\x20\x00\x41\x04\x4A\x04"
+                                                  "\x3C\x04\x0D\x00\x0A\x00",
+                                                  16));
+    }
+}
+
 TEST_F(ToCyrillicCommandTest, ConvertsFilesAndStandardInput) {
     const std::string file = m_folder.write("chat.txt", "6te sam\r\n");
     for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {

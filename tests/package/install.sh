@@ -45,6 +45,13 @@ for file in bulgarian-words.dat bulgarian-words-README.txt bulgarian-words-GPL-2
 done
 [[ $(echo Balgariya | bin/velmora-convert --to-cyrillic) == България ]] ||
     fail "the installed velmora-convert --to-cyrillic does not find its word data"
+# Without it, the message names where it belongs: share/velmora of the prefix.
+mv share/velmora/bulgarian-words.dat "$tmp/"
+status=0
+echo Balgariya | bin/velmora-convert --to-cyrillic >/dev/null 2>"$tmp/words.err" || status=$?
+[[ $status == 1 ]] && grep -qF "$stage/share/velmora/bulgarian-words.dat:" "$tmp/words.err" ||
+    fail "without its word data, --to-cyrillic says (status $status): $(cat "$tmp/words.err")"
+mv "$tmp/bulgarian-words.dat" share/velmora/
 
 # check_manual_page <page>: man and groff render the installed page without
 # a warning; the page as text is in $tmp/page.txt.

@@ -3,13 +3,16 @@
 # unpacked, it holds velmora.dll with what programs are built with and what
 # the DLL needs to run, and nothing of the programs'. A C program built with
 # pkg-config and a C++ program built with find_package(Velmora) against the
-# unpacked folder run under Wine with its DLLs alone.
+# unpacked folder run under Wine with its DLLs alone, and without its word
+# data each names the place it belongs: beside velmora.dll.
+# Then docs/library.md's Windows commands, word for word, from an empty
+# folder, and what they build runs under Wine.
 # Usage: windows-dev-zip.sh <build dir> <project version> <library version>
 #                           <CMake toolchain file> <C compiler>
 # shellcheck source=tests/support/package.sh
 source "$(dirname "$0")/../support/package.sh"
-require_tool wine wine
-require_tool cpack cmake
+# shellcheck source=tests/package/windows-lib.sh
+source "$(dirname "$0")/windows-lib.sh"
 require_tool unzip unzip
 require_tool pkg-config pkg-config
 build="$1"
@@ -17,7 +20,6 @@ version="$2"
 libraryVersion="$3"
 toolchain="$4"
 compiler="$5"
-export WINEDEBUG=-all
 unset WINEPATH
 
 cpack --config "$build/CPackDevelopmentConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
@@ -45,6 +47,7 @@ lib/cmake/Velmora/VelmoraConfigVersion.cmake
 lib/cmake/Velmora/VelmoraTargets.cmake
 lib/cmake/Velmora/VelmoraTargets-<config>.cmake
 lib/pkgconfig/velmora.pc
+mingw-w64-x86_64.cmake
 licenses/GPL-3.txt
 licenses/gcc-mingw-w64.copyright.txt
 licenses/mingw-w64.copyright.txt
@@ -71,4 +74,39 @@ build_cpp_consumer "$tmp/cpp" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 expect_output "$libraryVersion
 Sofia
 България" wine "$tmp/cpp/consumer.exe" Sofia Balgariya
+check_stripped "$folder"
+
+# Without the word data, the C and the C++ API name where it belongs.
+mv "$folder/bulgarian-words.dat" "$tmp/"
+dll="$(wine winepath -w "$folder" 2>/dev/null | tr -d '\r')\\bulgarian-words.dat"
+for consumer in "$tmp/c-consumer.exe" "$tmp/cpp/consumer.exe"; do
+    ! wine "$consumer" Sofia Balgariya >/dev/null 2>"$tmp/words.err" ||
+        fail "$(basename "$consumer") converts without its word data"
+    grep -qiF "$dll:" <(tr -d '\r' <"$tmp/words.err") ||
+        fail "$(basename "$consumer") without its word data does not name $dll: \
+$(cat "$tmp/words.err")"
+done
+mv "$tmp/bulgarian-words.dat" "$folder/"
+unset WINEPATH
+
+# docs/library.md's commands, word for word, in a folder that holds only the
+# zip and the reader's programs: a CMake project app/ and a C program app.c.
+docs="$(dirname "$0")/../../docs/library.md"
+commands="$(awk '/^## Windows$/ { windows = 1 } windows && /^```sh$/ { block = 1; next }
+                 block && /^```$/ { exit } block' "$docs")"
+[[ $commands == *"unzip -q $(basename "$zip")"* ]] ||
+    fail "docs/library.md's Windows commands do not unpack $(basename "$zip"): $commands"
+reader="$tmp/reader"
+mkdir "$reader"
+cp "$zip" "$reader/"
+cp -r "$consumers/cpp" "$reader/app"
+cp "$consumers/c/main.c" "$reader/app.c"
+(cd "$reader" && bash -euo pipefail -c "$commands") >"$tmp/docs.log" 2>&1 ||
+    fail "docs/library.md's Windows commands fail: $(tail -n 30 "$tmp/docs.log")"
+expect_output "$libraryVersion
+Sofia
+България" wine "$reader/build/consumer.exe" Sofia Balgariya
+expect_output "$libraryVersion
+Sofia
+България" wine "$reader/build/app.exe" Sofia Balgariya
 echo "OK: $(basename "$zip"), $(stat -c %s "$zip") bytes"

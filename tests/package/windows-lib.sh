@@ -6,6 +6,9 @@ require_tool wine wine
 require_tool cpack cmake
 require_tool perl perl
 export WINEDEBUG=-all
+# No Mono or Gecko prompt, and no menu builder: what the tests install must
+# leave no menus, icons or .desktop files in the home folder.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
 # make_package <ZIP|NSIS> <build dir>: prints the package's path.
 make_package() {
@@ -29,11 +32,33 @@ WINDOWS_PACKAGE_FILES=(velmora.exe velmora-convert.exe velmora.dll README.txt Qt
     bulgarian-words.dat licenses/bulgarian-words-README.txt licenses/bulgarian-words-GPL-2.txt
     licenses/bulgarian-words-Apache-2.0.txt)
 
+# check_stripped <folder>: every program and DLL in the folder is stripped:
+# no COFF symbol table, no debugging sections (whose long names MinGW
+# writes as "/<number>").
+check_stripped() {
+    /usr/bin/python3 - "$1" <<'PYTHON' || fail "not stripped in $1 (see above)"
+import pathlib, sys
+import pefile
+unstripped = []
+for path in sorted(pathlib.Path(sys.argv[1]).rglob("*")):
+    if path.suffix.lower() not in (".exe", ".dll"):
+        continue
+    pe = pefile.PE(str(path), fast_load=True)
+    names = [s.Name.rstrip(b"\0").decode("latin-1") for s in pe.sections]
+    debug = [n for n in names if n.startswith((".debug", "/"))]
+    if pe.FILE_HEADER.NumberOfSymbols or debug:
+        unstripped.append(f"{path.name}: {pe.FILE_HEADER.NumberOfSymbols} symbols, "
+                          f"sections {' '.join(debug)}")
+print("\n".join(unstripped))
+sys.exit(1 if unstripped else 0)
+PYTHON
+}
+
 # check_files <folder>: the files above; none of the developer zip's
 # (headers, import library); beside the programs no text but the read-me;
-# THIRD-PARTY.txt naming what is shipped; and every text file (the read-me,
-# the licences, the profiles) with CR LF line ends only, as Windows editors
-# show them.
+# THIRD-PARTY.txt naming what is shipped; every program and DLL stripped;
+# and every text file (the read-me, the licences, the profiles) with CR LF
+# line ends only, as Windows editors show them.
 check_files() {
     local file
     for file in "${WINDOWS_PACKAGE_FILES[@]}"; do
@@ -50,6 +75,7 @@ check_files() {
         fail "THIRD-PARTY.txt does not name the qt6-base source package of the Qt it ships"
     grep -qF 'bulgarian-words.dat' "$thirdParty" ||
         fail "THIRD-PARTY.txt does not name the word data bulgarian-words.dat"
+    check_stripped "$1"
     while IFS= read -r -d '' file; do
         perl -0777 -ne 'exit(/(?<!\r)\n|\r(?!\n)/ ? 1 : 0)' "$file" ||
             fail "${file#"$1"/} has line ends other than CR LF"
