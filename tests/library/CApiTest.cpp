@@ -235,11 +235,13 @@ TEST(CApiTest, ReportsErrorsByStatusAndMessage) {
          VELMORA_PROFILE_ERROR, "Unable to read " + missing + ": the file does not exist"},
         {"a value no profile holds", [&] { return velmora_table_save(h.table, missing.c_str()); },
          VELMORA_PROFILE_VALUE_ERROR, "Edit7Caps: "},
+        // The reason after the path is the system's own words ("Is a
+        // directory" here, "Path not found" on Windows).
         {"a save into a folder", [&] { return velmora_table_save(growing, folderName.c_str()); },
-         VELMORA_PROFILE_ERROR, "Unable to write to " + folderName + ": Is a directory"},
+         VELMORA_PROFILE_ERROR, "Unable to write to " + folderName + ": "},
         {"a save into a missing folder",
          [&] { return velmora_table_save(growing, inMissing.c_str()); }, VELMORA_PROFILE_ERROR,
-         "Unable to write to " + inMissing + ": No such file or directory"},
+         "Unable to write to " + inMissing + ": "},
         {"missing word data",
          [&] { return velmora_to_cyrillic_new(missing.c_str(), nullptr, &toCyrillic); },
          VELMORA_WORD_DATA_ERROR, missing + ": "},

@@ -21,14 +21,16 @@ unset WINEPATH
 # desktop, and any new entry beside them. (Its caches, which other builds
 # write to at the same time, are not looked at.)
 home_files() {
+    # (A folder that does not exist lists nothing.)
     (cd "$HOME" && find . -maxdepth 1 | sort &&
-        find .local .config Desktop -printf '%p %s %T@\n' 2>/dev/null | sort)
+        { find .local .config Desktop -printf '%p %s %T@\n' 2>/dev/null || true; } | sort)
 }
 home_files >"$tmp/home-before"
 
 export WINEPREFIX="$tmp/prefix"
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
 wineboot -i >/dev/null 2>&1 || true
+wineserver -w # the registry's files are written when the server ends
 [[ -f $WINEPREFIX/system.reg ]] || fail "Wine could not make the prefix $WINEPREFIX"
 
 installer="$(make_package NSIS "$build")"

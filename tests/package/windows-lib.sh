@@ -33,19 +33,30 @@ WINDOWS_PACKAGE_FILES=(velmora.exe velmora-convert.exe velmora.dll README.txt Qt
     licenses/bulgarian-words-Apache-2.0.txt)
 
 # check_stripped <folder>: every program and DLL in the folder is stripped:
-# no COFF symbol table, no debugging sections (whose long names MinGW
-# writes as "/<number>").
+# no COFF symbol table, no debugging sections. A name longer than eight
+# characters is written as "/<offset>" into the string table that follows the
+# symbols (.debug_info, but also Qt's .qtversion and .qtmetadata, which stay).
 check_stripped() {
     /usr/bin/python3 - "$1" <<'PYTHON' || fail "not stripped in $1 (see above)"
 import pathlib, sys
 import pefile
+
+def section_name(pe, section):
+    name = section.Name.rstrip(b"\0").decode("latin-1")
+    header = pe.FILE_HEADER
+    if name.startswith("/") and name[1:].isdigit() and header.PointerToSymbolTable:
+        start = header.PointerToSymbolTable + header.NumberOfSymbols * 18 + int(name[1:])
+        data = pe.__data__
+        name = data[start:data.find(b"\0", start)].decode("latin-1")
+    return name
+
 unstripped = []
 for path in sorted(pathlib.Path(sys.argv[1]).rglob("*")):
     if path.suffix.lower() not in (".exe", ".dll"):
         continue
     pe = pefile.PE(str(path), fast_load=True)
-    names = [s.Name.rstrip(b"\0").decode("latin-1") for s in pe.sections]
-    debug = [n for n in names if n.startswith((".debug", "/"))]
+    names = [section_name(pe, s) for s in pe.sections]
+    debug = [n for n in names if n.startswith((".debug", ".zdebug"))]
     if pe.FILE_HEADER.NumberOfSymbols or debug:
         unstripped.append(f"{path.name}: {pe.FILE_HEADER.NumberOfSymbols} symbols, "
                           f"sections {' '.join(debug)}")

@@ -70,11 +70,13 @@ def test_an_object_made_without_init_raises_type_error_everywhere(cls):
 
 def _interrupted_after(seconds, call):
     """Runs call() and sends SIGINT to the process after `seconds`; returns
-    how long after the signal the call ended, or None when it ended first."""
+    the processor time the process spent from the signal to the call's end
+    (not the time on the clock, which a loaded machine stretches), or None
+    when the call ended first."""
     sent = []
 
     def interrupt():
-        sent.append(time.monotonic())
+        sent.append(time.process_time())
         os.kill(os.getpid(), signal.SIGINT)
 
     timer = threading.Timer(seconds, interrupt)
@@ -82,7 +84,7 @@ def _interrupted_after(seconds, call):
     try:
         call()
     except KeyboardInterrupt:
-        return time.monotonic() - sent[0]
+        return time.process_time() - sent[0]
     finally:
         timer.cancel()
     return None
@@ -109,18 +111,18 @@ def test_ctrl_c_stops_a_long_call_at_once(word_data):
     if threading.current_thread() is not threading.main_thread():
         pytest.skip("signals reach the main thread only")
     for name, call in _long_calls(word_data):
-        # Enough units for about two seconds (on this machine, as loaded as
-        # it is now); the signal comes a fifth of the way in.
-        started = time.monotonic()
+        # Enough units for about two seconds; the signal comes a fifth of the
+        # way in. Times are the process's processor time, so that a machine
+        # busy with other work does not stretch them.
+        started = time.process_time()
         call(1)
-        unit = time.monotonic() - started
+        unit = time.process_time() - started
         units = max(2, min(60, math.ceil(2.0 / max(unit, 1e-3))))
         whole = unit * units
         delay = _interrupted_after(whole / 5, lambda: call(units))
         assert delay is not None, f"{name}: the call ended before the signal"
-        # At once: within 0.2 s on a quiet machine; on a busy one (the
-        # signal's handler waits for the processor too), well before the end,
-        # which was four fifths of the call away.
+        # At once: within 0.2 s of work, or well before the end, which was
+        # four fifths of the call away.
         assert delay <= max(0.2, whole / 3), f"{name}: {delay:.2f} s after Ctrl+C, of {whole:.1f} s"
 
 
