@@ -91,6 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Run run = runCommand(args, input, chunkSize);
     const std::string& output = run.output;
+    // A byte order mark of UTF-16 makes the input UTF-16, which has rules of
+    // its own (an odd last byte or a lone surrogate is an error, and no code
+    // page reads it): read in any pieces, it converts alike.
+    if (input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF")) {
+        const Run byBytes = runCommand(args, input, 1);
+        FUZZ_CHECK(byBytes.status == run.status && byBytes.output == output &&
+                       byBytes.errors == run.errors,
+                   context() + "\nUTF-16 read one byte at a time\n" +
+                       difference(output, byBytes.output));
+        return 0;
+    }
     // What it may say: that the input looks like a code page, and which
     // Cyrillic letters it left.
     std::string_view errors = run.errors;
@@ -99,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "it, use -e windows-1251\n",
           "velmora-convert: standard input: looks like CP866 text, not UTF-8; to convert it, use "
           "-e cp866\n",
+          "velmora-convert: standard input: looks like UTF-16 text without a byte order mark, ",
           "velmora-convert: Cyrillic letters left as they are: "}) {
         if (errors.starts_with(note)) {
             errors.remove_prefix(errors.find('\n') + 1);
@@ -124,6 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> pageArgs = args;
         pageArgs.insert(pageArgs.end(), {"-e", encoding});
         const Run inPage = runCommand(pageArgs, input, chunkSize);
+        // Bytes 0x00 and 0x04 at every other place in its first bytes: UTF-16
+        // without a mark, which a code page does not read.
+        if (inPage.status == 1 &&
+            inPage.errors.find("looks like UTF-16 text by its bytes 0x00 and 0x04") !=
+                std::string::npos) {
+            FUZZ_CHECK(input.find_first_of(std::string_view("\0\x04", 2)) != std::string::npos,
+                       context() + "\n-e " + encoding + ": refused as UTF-16 without its bytes");
+            continue;
+        }
         const Run asUtf8 = runCommand(args, codePage->toUtf8(input), chunkSize);
         FUZZ_CHECK(inPage.status == 0 && asUtf8.status == 0 && inPage.errors == asUtf8.errors,
                    context() + "\n-e " + encoding + ": status " + std::to_string(inPage.status) +
