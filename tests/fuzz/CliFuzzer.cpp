@@ -145,7 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        context() + "\n-e " + encoding + ": refused as UTF-16 without its bytes");
             continue;
         }
-        const Run asUtf8 = runCommand(args, codePage->toUtf8(input), chunkSize);
+        Run asUtf8 = runCommand(args, codePage->toUtf8(input), chunkSize);
+        // Its control characters 0x00 and 0x04 kept as they are may make its
+        // UTF-8 form look like UTF-16 to the note, which the code page's
+        // reading has no use for.
+        const std::string_view utf16Note =
+            "velmora-convert: standard input: looks like UTF-16 text without a byte order mark, ";
+        if (asUtf8.errors.starts_with(utf16Note)) {
+            asUtf8.errors.erase(0, asUtf8.errors.find('\n') + 1);
+        }
         FUZZ_CHECK(inPage.status == 0 && asUtf8.status == 0 && inPage.errors == asUtf8.errors,
                    context() + "\n-e " + encoding + ": status " + std::to_string(inPage.status) +
                        ", errors " + fuzz::quoted(inPage.errors) + "\nas UTF-8: status " +
